@@ -1,0 +1,423 @@
+#include "engine/core/World.h"
+
+#include <algorithm>
+#include <unordered_set>
+
+#include "engine/core/Log.h"
+
+namespace bf {
+
+World* World::current_ = nullptr;
+
+World::World(uint64_t seed) : random_(seed) {
+    previous_ = current_;
+    current_ = this;
+}
+
+World::~World() {
+    tearingDown_ = true;
+    for (auto& r : routines_)
+        if (r->handle) r->handle.destroy();
+    routines_.clear();
+    // Roots first; DestroyImmediate takes whole subtrees.
+    while (!objects_.empty()) {
+        GameObject* root = objects_.front()->transform()->root()->gameObject();
+        DestroyImmediate(root);
+    }
+    for (auto it = teardown_.rbegin(); it != teardown_.rend(); ++it) (*it)();
+    teardown_.clear();
+    subsystemIndex_.clear();
+    while (!subsystems_.empty()) subsystems_.pop_back();
+    current_ = previous_;
+}
+
+World* World::Current() { return current_; }
+
+// ---------------------------------------------------------------- frame
+
+void World::Step(float dt) {
+    World* saved = current_;
+    current_ = this;
+    ++frameCount_;
+    deltaTime_ = dt;
+    time_ += dt;
+    RunPhase(Phase::Input, dt);
+    RunPhase(Phase::Physics, dt);
+    UpdateComponents();
+    RunPhase(Phase::Update, dt);
+    TickRoutines(dt);
+    RunPhase(Phase::Routines, dt);
+    RunPhase(Phase::Tweens, dt);
+    RunPhase(Phase::Animation, dt);
+    LateUpdateComponents();
+    RunPhase(Phase::LateUpdate, dt);
+    ProcessDestroyQueue();
+    RunPhase(Phase::Destroy, dt);
+    if (!pendingScene_.empty()) ApplySceneLoad();
+    RunPhase(Phase::Render, dt);
+    current_ = saved;
+}
+
+void World::Run(float seconds, float dt) {
+    // Count frames rather than summing floats, so 1 s at 1/60 is exactly 60 frames.
+    int frames = static_cast<int>(seconds / dt + 0.5f);
+    for (int i = 0; i < frames; ++i) Step(dt);
+}
+
+void World::RunPhase(Phase p, float dt) {
+    for (size_t i = 0; i < subsystems_.size(); ++i) subsystems_[i]->OnPhase(p, dt);
+}
+
+void World::AddSubsystem(std::type_index type, std::unique_ptr<Subsystem> s) {
+    Subsystem* raw = s.get();
+    auto pos = std::upper_bound(subsystems_.begin(), subsystems_.end(), raw,
+                                [](Subsystem* a, const std::unique_ptr<Subsystem>& b) {
+                                    return a->Priority() < b->Priority();
+                                });
+    subsystems_.insert(pos, std::move(s));
+    subsystemIndex_[type] = raw;
+}
+
+void World::UpdateComponents() {
+    size_t n = components_.size();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = components_[i];
+        if (c && !c->started_ && c->awoken_ && !c->destroyed() && c->isActiveAndEnabled()) {
+            c->started_ = true;
+            c->Start();
+        }
+    }
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = components_[i];
+        if (c && c->started_ && !c->destroyed() && c->isActiveAndEnabled()) c->Update();
+    }
+}
+
+void World::LateUpdateComponents() {
+    size_t n = components_.size();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = components_[i];
+        if (c && c->started_ && !c->destroyed() && c->isActiveAndEnabled()) c->LateUpdate();
+    }
+}
+
+void World::SendApplicationFocus(bool focus) {
+    size_t n = components_.size();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = components_[i];
+        if (c && !c->destroyed() && c->isActiveAndEnabled()) c->OnApplicationFocus(focus);
+    }
+}
+
+// ---------------------------------------------------------------- objects
+
+GameObject* World::CreateObject(std::string name, Transform* parent) {
+    objects_.push_back(std::make_unique<GameObject>(this, std::move(name)));
+    GameObject* go = objects_.back().get();
+    if (parent) {
+        go->transform_.parent_ = parent;
+        parent->children_.push_back(&go->transform_);
+        go->activeInHierarchy_ = parent->gameObject()->activeInHierarchy();
+    }
+    return go;
+}
+
+World::BuildScope::BuildScope(World& w) : world_(w) { ++world_.buildDepth_; }
+
+World::BuildScope::~BuildScope() {
+    if (--world_.buildDepth_ == 0) world_.FlushPendingAwake();
+}
+
+GameObject* World::Instantiate(const Template& t, Transform* parent) {
+    if (!t) {
+        Log::Error("Instantiate called with an empty template");
+        return nullptr;
+    }
+    BuildScope scope(*this);
+    return t(parent);
+}
+
+GameObject* World::Instantiate(const Template& t, const Vec3& position, const Quat& rotation, Transform* parent) {
+    if (!t) {
+        Log::Error("Instantiate called with an empty template");
+        return nullptr;
+    }
+    BuildScope scope(*this);
+    GameObject* go = t(parent);
+    if (go) go->transform()->SetPositionAndRotation(position, rotation);
+    return go;
+}
+
+void World::RegisterComponent(Component* c) {
+    components_.push_back(c);
+    if (buildDepth_ > 0)
+        pendingAwake_.push_back(c);
+    else if (c->gameObject()->activeInHierarchy())
+        ActivateComponent(c);
+}
+
+void World::ActivateComponent(Component* c) {
+    if (c->destroyed() || !c->gameObject()->activeInHierarchy()) return;
+    if (!c->awoken_) {
+        if (buildDepth_ > 0) return;  // woken when the scope closes
+        c->awoken_ = true;
+        c->Awake();
+        if (c->destroyed() || !c->gameObject()->activeInHierarchy()) return;
+    }
+    if (c->enabled_ && !c->enabledCalled_) {
+        c->enabledCalled_ = true;
+        c->OnEnable();
+    }
+}
+
+void World::DeactivateComponent(Component* c) {
+    if (c->enabledCalled_) {
+        c->enabledCalled_ = false;
+        c->OnDisable();
+    }
+}
+
+void World::FlushPendingAwake() {
+    while (!pendingAwake_.empty()) {
+        std::vector<Component*> batch;
+        batch.swap(pendingAwake_);
+        for (Component* c : batch) ActivateComponent(c);
+    }
+}
+
+void World::MarkDestroyed(GameObject* go) {
+    go->destroyed_ = true;
+    for (Transform* k : go->transform_.children()) MarkDestroyed(k->gameObject());
+}
+
+void World::Destroy(GameObject* go) {
+    if (!go || go->destroyed_) return;
+    MarkDestroyed(go);
+    destroyQueue_.push_back(go);
+}
+
+void World::Destroy(Component* c) {
+    if (!c || c->destroyed_) return;
+    c->destroyed_ = true;
+    componentDestroyQueue_.push_back(c);
+}
+
+void World::DontDestroyOnLoad(GameObject* go) {
+    if (go) go->transform()->root()->gameObject()->persistent_ = true;
+}
+
+GameObject* World::Find(std::string_view name) const {
+    for (auto& o : objects_)
+        if (!o->destroyed_ && o->activeInHierarchy_ && o->name == name) return o.get();
+    return nullptr;
+}
+
+void World::ProcessDestroyQueue() {
+    while (!destroyQueue_.empty() || !componentDestroyQueue_.empty()) {
+        std::vector<Component*> comps;
+        comps.swap(componentDestroyQueue_);
+        for (Component* c : comps) {
+            if (c->gameObject()->destroyed_) continue;  // goes with its object
+            DeactivateComponent(c);
+            if (c->awoken_) c->OnDestroy();
+            StopRoutinesOf(c);
+            std::replace(components_.begin(), components_.end(), c, static_cast<Component*>(nullptr));
+            std::replace(pendingAwake_.begin(), pendingAwake_.end(), c, static_cast<Component*>(nullptr));
+            auto& list = c->gameObject()->components_;
+            list.erase(std::remove_if(list.begin(), list.end(), [c](auto& p) { return p.get() == c; }), list.end());
+        }
+        std::vector<GameObject*> gos;
+        gos.swap(destroyQueue_);
+        // Objects under another queued object go with it.
+        std::unordered_set<GameObject*> queued(gos.begin(), gos.end());
+        std::vector<GameObject*> roots;
+        for (GameObject* go : gos) {
+            bool covered = false;
+            for (Transform* t = go->transform_.parent_; t && !covered; t = t->parent_)
+                covered = queued.count(t->gameObject()) > 0;
+            if (!covered) roots.push_back(go);
+        }
+        for (GameObject* go : roots) DestroyImmediate(go);
+    }
+    if (std::find(components_.begin(), components_.end(), nullptr) != components_.end())
+        components_.erase(std::remove(components_.begin(), components_.end(), nullptr), components_.end());
+}
+
+void World::DestroyImmediate(GameObject* root) {
+    std::vector<GameObject*> subtree;
+    std::vector<GameObject*> stack{root};
+    while (!stack.empty()) {
+        GameObject* g = stack.back();
+        stack.pop_back();
+        subtree.push_back(g);
+        for (Transform* k : g->transform_.children()) stack.push_back(k->gameObject());
+    }
+    for (GameObject* g : subtree) g->destroyed_ = true;
+    for (GameObject* g : subtree)
+        for (auto& c : g->components_) DeactivateComponent(c.get());
+    for (GameObject* g : subtree)
+        for (auto& c : g->components_) {
+            if (c->awoken_) c->OnDestroy();
+            StopRoutinesOf(c.get());
+        }
+    for (GameObject* g : subtree)
+        for (auto& s : subsystems_) s->OnObjectDestroyed(g);
+
+    // Drop routines before their owners' memory goes.
+    routines_.erase(std::remove_if(routines_.begin(), routines_.end(),
+                                   [this](auto& e) {
+                                       if (!e->stopRequested || e->running) return false;
+                                       if (e->handle) e->handle.destroy();
+                                       return true;
+                                   }),
+                    routines_.end());
+    for (GameObject* g : subtree)
+        for (auto& c : g->components_) {
+            std::replace(components_.begin(), components_.end(), c.get(), static_cast<Component*>(nullptr));
+            std::replace(pendingAwake_.begin(), pendingAwake_.end(), c.get(), static_cast<Component*>(nullptr));
+        }
+    root->transform_.DetachFromParent();
+    for (GameObject* g : subtree) {
+        g->transform_.parent_ = nullptr;
+        g->transform_.children_.clear();
+    }
+    objects_.erase(std::remove_if(objects_.begin(), objects_.end(),
+                                  [](auto& p) { return p->destroyed_; }),
+                   objects_.end());
+    if (tearingDown_ || buildDepth_ == 0) {
+        pendingAwake_.erase(std::remove(pendingAwake_.begin(), pendingAwake_.end(), nullptr), pendingAwake_.end());
+    }
+}
+
+// ---------------------------------------------------------------- scenes
+
+void World::RegisterScene(const std::string& name, std::function<void()> builder) {
+    scenes_[name] = std::move(builder);
+}
+
+bool World::LoadScene(const std::string& name) {
+    if (!HasScene(name)) {
+        Log::Error("scene '{}' is not registered", name);
+        return false;
+    }
+    pendingScene_ = name;
+    return true;
+}
+
+bool World::LoadSceneNow(const std::string& name) {
+    if (!LoadScene(name)) return false;
+    ApplySceneLoad();
+    return true;
+}
+
+void World::ApplySceneLoad() {
+    std::string name = std::exchange(pendingScene_, std::string());
+    std::vector<GameObject*> roots;
+    for (auto& o : objects_)
+        if (!o->transform_.parent_ && !o->persistent_) roots.push_back(o.get());
+    for (GameObject* r : roots) DestroyImmediate(r);
+    components_.erase(std::remove(components_.begin(), components_.end(), nullptr), components_.end());
+    activeScene_ = name;
+    Log::Info("loading scene {}", name);
+    BuildScope scope(*this);
+    scenes_[name]();
+}
+
+// ---------------------------------------------------------------- routines
+
+RoutineHandle World::StartRoutine(Component* owner, Routine routine) {
+    if (!routine.valid()) return {};
+    if (!owner || owner->destroyed() || !owner->gameObject()->activeInHierarchy()) {
+        Log::Warning("routine not started: its object '{}' is inactive",
+                     owner ? owner->gameObject()->name : std::string("?"));
+        return {};
+    }
+    auto entry = std::make_unique<RoutineEntry>();
+    entry->id = nextRoutineId_++;
+    entry->owner = owner;
+    entry->handle = routine.release();
+    RoutineEntry* e = entry.get();
+    routines_.push_back(std::move(entry));
+    RoutineHandle h{e->id};
+    if (ResumeRoutine(*e)) e->stopRequested = true;
+    return h;
+}
+
+bool World::ResumeRoutine(RoutineEntry& e) {
+    Routine::Handle leaf = e.handle;
+    while (leaf.promise().child) leaf = leaf.promise().child;
+    leaf.promise().wait = Routine::WaitKind::None;
+    e.running = true;
+    leaf.resume();
+    e.running = false;
+    return e.stopRequested || e.handle.done();
+}
+
+void World::TickRoutines(float dt) {
+    for (size_t i = 0; i < routines_.size(); ++i) {
+        RoutineEntry& e = *routines_[i];
+        if (e.stopRequested || e.handle.done()) {
+            e.stopRequested = true;
+            continue;
+        }
+        Routine::Handle leaf = e.handle;
+        while (leaf.promise().child) leaf = leaf.promise().child;
+        auto& p = leaf.promise();
+        bool ready = false;
+        if (p.suspendFrame < frameCount_) {
+            switch (p.wait) {
+                case Routine::WaitKind::None: ready = true; break;
+                case Routine::WaitKind::Frame: ready = true; break;
+                case Routine::WaitKind::Seconds:
+                    p.elapsed += dt;
+                    ready = p.elapsed >= p.seconds;
+                    break;
+                case Routine::WaitKind::Until: ready = !p.predicate || p.predicate(); break;
+            }
+        }
+        if (ready && ResumeRoutine(*routines_[i])) routines_[i]->stopRequested = true;
+    }
+    routines_.erase(std::remove_if(routines_.begin(), routines_.end(),
+                                   [](auto& e) {
+                                       if (!e->stopRequested || e->running) return false;
+                                       e->handle.destroy();
+                                       return true;
+                                   }),
+                    routines_.end());
+}
+
+void World::StopRoutine(RoutineHandle h) {
+    if (!h) return;
+    for (auto& e : routines_)
+        if (e->id == h.id) e->stopRequested = true;
+}
+
+void World::StopRoutinesOf(const Component* owner) {
+    for (auto& e : routines_)
+        if (e->owner == owner) e->stopRequested = true;
+}
+
+bool World::IsRoutineRunning(RoutineHandle h) const {
+    for (auto& e : routines_)
+        if (e->id == h.id) return !e->stopRequested && !e->handle.done();
+    return false;
+}
+
+size_t World::routineCount() const {
+    size_t n = 0;
+    for (auto& e : routines_)
+        if (!e->stopRequested && !e->handle.done()) ++n;
+    return n;
+}
+
+// ---------------------------------------------------------------- shorthands
+
+void Destroy(GameObject* go) { World::Current()->Destroy(go); }
+void Destroy(Component* c) { World::Current()->Destroy(c); }
+void DontDestroyOnLoad(GameObject* go) { World::Current()->DontDestroyOnLoad(go); }
+GameObject* Instantiate(const Template& t, Transform* parent) { return World::Current()->Instantiate(t, parent); }
+GameObject* Instantiate(const Template& t, const Vec3& position, const Quat& rotation, Transform* parent) {
+    return World::Current()->Instantiate(t, position, rotation, parent);
+}
+
+}  // namespace bf

@@ -1,0 +1,179 @@
+#include "engine/platform/Platform.h"
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "engine/core/Log.h"
+
+extern char** environ;
+
+namespace bf {
+namespace {
+std::string& DataDir() {
+    static std::string dir;
+    return dir;
+}
+bool g_reachable = true;
+std::string g_lastUrl;
+}  // namespace
+
+const std::string& Platform::PersistentDataPath() {
+    std::string& dir = DataDir();
+    if (dir.empty()) {
+        const char* xdg = std::getenv("XDG_DATA_HOME");
+        const char* home = std::getenv("HOME");
+        if (xdg && *xdg)
+            dir = std::string(xdg) + "/bonefield";
+        else if (home && *home)
+            dir = std::string(home) + "/.local/share/bonefield";
+        else
+            dir = "./bonefield-data";
+        CreateDirectories(dir);
+    }
+    return dir;
+}
+
+void Platform::SetDataDir(const std::string& dir) {
+    std::string d = dir;
+    while (d.size() > 1 && d.back() == '/') d.pop_back();
+    DataDir() = d;
+    if (!d.empty()) CreateDirectories(d);
+}
+
+bool Platform::CreateDirectories(const std::string& dir) {
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    if (ec) {
+        Log::Error("cannot create folder {}: {}", dir, ec.message());
+        return false;
+    }
+    return true;
+}
+
+bool Platform::Exists(const std::string& path) {
+    std::error_code ec;
+    return std::filesystem::is_regular_file(path, ec);
+}
+
+bool Platform::ReadAllText(const std::string& path, std::string& out) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        Log::Error("cannot open {} for reading: {}", path, std::strerror(errno));
+        return false;
+    }
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    if (in.bad()) {
+        Log::Error("cannot read {}", path);
+        return false;
+    }
+    out = ss.str();
+    return true;
+}
+
+static bool WriteFd(int fd, const std::string& text) {
+    size_t done = 0;
+    while (done < text.size()) {
+        ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        done += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+bool Platform::WriteAllText(const std::string& path, const std::string& text) {
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        Log::Error("cannot open {} for writing: {}", path, std::strerror(errno));
+        return false;
+    }
+    bool ok = WriteFd(fd, text);
+    int err = errno;
+    if (::close(fd) != 0) ok = false;
+    if (!ok) Log::Error("cannot write {}: {}", path, std::strerror(err));
+    return ok;
+}
+
+bool Platform::WriteAllTextAtomic(const std::string& path, const std::string& text, bool sync) {
+    std::string tmp = path + ".tmp";
+    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        Log::Error("cannot open {} for writing: {}", tmp, std::strerror(errno));
+        return false;
+    }
+    bool ok = WriteFd(fd, text);
+    if (ok && sync && ::fsync(fd) != 0) ok = false;
+    int err = errno;
+    if (::close(fd) != 0) ok = false;
+    if (!ok) {
+        Log::Error("cannot write {}: {}", tmp, std::strerror(err));
+        ::unlink(tmp.c_str());
+        return false;
+    }
+    if (::rename(tmp.c_str(), path.c_str()) != 0) {
+        Log::Error("cannot rename {} to {}: {}", tmp, path, std::strerror(errno));
+        ::unlink(tmp.c_str());
+        return false;
+    }
+    if (sync) {
+        std::string dir = std::filesystem::path(path).parent_path().string();
+        int dfd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (dfd >= 0) {
+            ::fsync(dfd);
+            ::close(dfd);
+        }
+    }
+    return true;
+}
+
+bool Platform::Delete(const std::string& path) {
+    std::error_code ec;
+    bool removed = std::filesystem::remove(path, ec);
+    if (ec) Log::Error("cannot delete {}: {}", path, ec.message());
+    return removed && !ec;
+}
+
+bool Platform::Rename(const std::string& from, const std::string& to) {
+    if (::rename(from.c_str(), to.c_str()) != 0) {
+        Log::Error("cannot rename {} to {}: {}", from, to, std::strerror(errno));
+        return false;
+    }
+    return true;
+}
+
+std::string Platform::Version() { return BF_VERSION; }
+
+bool Platform::InternetReachable() { return g_reachable; }
+void Platform::SetInternetReachable(bool r) { g_reachable = r; }
+
+bool Platform::OpenURL(const std::string& url) {
+    if (url.rfind("https://", 0) != 0 && url.rfind("http://", 0) != 0) {
+        Log::Error("refusing to open '{}': not a web address", url);
+        return false;
+    }
+    g_lastUrl = url;
+    Log::Info("opening {}", url);
+    if (std::getenv("BF_NO_BROWSER")) return true;
+    // No shell: the address is one argument of xdg-open, whatever it holds.
+    pid_t pid;
+    const char* argv[] = {"xdg-open", url.c_str(), nullptr};
+    int rc = posix_spawnp(&pid, "xdg-open", nullptr, nullptr, const_cast<char* const*>(argv), environ);
+    if (rc != 0) Log::Warning("cannot start xdg-open: {}", std::strerror(rc));
+    return rc == 0;
+}
+
+const std::string& Platform::lastOpenedURL() { return g_lastUrl; }
+
+}  // namespace bf

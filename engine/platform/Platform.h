@@ -1,0 +1,42 @@
+#pragma once
+#include <string>
+
+namespace bf {
+
+// The edges of the machine the game runs on: the persistent data folder, whole-file access,
+// the application's settings and a few system services.
+class Platform {
+public:
+    // The folder for the save file and the log: --data-dir when given, otherwise
+    // $XDG_DATA_HOME/bonefield (or ~/.local/share/bonefield). Created on first use.
+    static const std::string& PersistentDataPath();
+    static void SetDataDir(const std::string& dir);
+
+    static bool Exists(const std::string& path);
+    // Reads a whole file; false (and a log line) when it cannot be read.
+    static bool ReadAllText(const std::string& path, std::string& out);
+    // Writes a whole file in place.
+    static bool WriteAllText(const std::string& path, const std::string& text);
+    // Writes a temporary file beside `path`, flushes it (and syncs it when `sync`), then renames
+    // it over `path`: a crash at any instant leaves the old file or the new one, whole.
+    static bool WriteAllTextAtomic(const std::string& path, const std::string& text, bool sync);
+    static bool Delete(const std::string& path);
+    static bool Rename(const std::string& from, const std::string& to);
+    static bool CreateDirectories(const std::string& dir);
+
+    static std::string Version();
+    // Whether the network is reachable (desktop: always true; tests may set it).
+    static bool InternetReachable();
+    static void SetInternetReachable(bool reachable);
+    // Opens a web address in the system's browser. Only http(s) addresses are opened.
+    static bool OpenURL(const std::string& url);
+    static const std::string& lastOpenedURL();
+};
+
+// Frame-rate requests of the game (the window honours them; headless runs ignore them).
+struct Application {
+    static inline int targetFrameRate = -1;
+    static inline int vSyncCount = 1;
+};
+
+}  // namespace bf

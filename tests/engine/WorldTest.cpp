@@ -1,0 +1,71 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/World.h"
+
+using namespace bf;
+
+namespace {
+std::vector<std::string>* g_trace = nullptr;
+
+struct Tracer : Component {
+    std::string id;
+    explicit Tracer(std::string i) : id(std::move(i)) {}
+    void Rec(const char* what) {
+        if (g_trace) g_trace->push_back(id + "." + what);
+    }
+    void Awake() override { Rec("Awake"); }
+    void OnEnable() override { Rec("OnEnable"); }
+    void Start() override { Rec("Start"); }
+    void Update() override { Rec("Update"); }
+    void LateUpdate() override { Rec("LateUpdate"); }
+    void OnDisable() override { Rec("OnDisable"); }
+    void OnDestroy() override { Rec("OnDestroy"); }
+};
+
+struct TraceScope {
+    std::vector<std::string> lines;
+    TraceScope() { g_trace = &lines; }
+    ~TraceScope() { g_trace = nullptr; }
+};
+}  // namespace
+
+TEST(World, TemplateComponentsAllAwakeBeforeAnyStart) {
+    World w;
+    TraceScope t;
+    w.Instantiate([](Transform*) {
+        auto* go = GameObject::Create("a");
+        go->AddComponent<Tracer>("a");
+        auto* child = GameObject::Create("b", go->transform());
+        child->AddComponent<Tracer>("b");
+        return go;
+    });
+    w.Step(1.0f / 60);
+    std::vector<std::string> expected{"a.Awake", "a.OnEnable", "b.Awake", "b.OnEnable", "a.Start",
+                                      "b.Start", "a.Update",   "b.Update", "a.LateUpdate", "b.LateUpdate"};
+    EXPECT_EQ(t.lines, expected);
+}
+
+TEST(World, DeactivationDisablesSubtreeAndDestroyIsDeferred) {
+    World w;
+    TraceScope t;
+    auto* root = w.CreateObject("root");
+    root->AddComponent<Tracer>("r");
+    auto* child = w.CreateObject("child", root->transform());
+    child->AddComponent<Tracer>("c");
+    w.Step(0.1f);
+    t.lines.clear();
+    root->SetActive(false);
+    EXPECT_FALSE(child->activeInHierarchy());
+    EXPECT_TRUE(child->activeSelf());
+    EXPECT_EQ(t.lines, (std::vector<std::string>{"r.OnDisable", "c.OnDisable"}));
+    root->SetActive(true);
+    t.lines.clear();
+    w.Destroy(root);
+    EXPECT_EQ(w.objects().size(), 2u);  // still there until the frame ends
+    w.Step(0.1f);
+    EXPECT_TRUE(w.objects().empty());
+    EXPECT_EQ(t.lines, (std::vector<std::string>{"r.OnDisable", "c.OnDisable", "r.OnDestroy", "c.OnDestroy"}));
+}
