@@ -10,4 +10,4 @@ if [ ! -f "$BUILD_DIR/build.ninja" ]; then
 else
   cmake -S . -B "$BUILD_DIR" -DBF_WERROR=$WERROR >/dev/null
 fi
-cmake --build "$BUILD_DIR" -j"$(nproc)" "$@"
+cmake --build "$BUILD_DIR" -j"${BUILD_JOBS:-$(nproc)}" "$@"
