@@ -1,0 +1,137 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace bf::game {
+
+// The records of the save file. Members are declared in the order they are written; the
+// file mirrors these structs one to one (SaveData::ToJson / SaveData::Parse).
+
+// The pets owned on one dig site: indexes into that site's pet list, in the order they were
+// obtained, without repeats.
+struct PlayerPetUnlocked {
+    std::vector<int32_t> petIndexUnlocked;
+};
+
+// One pet slot. levelIndex -1 means the slot holds no pet.
+struct PetEquippedSaveData {
+    int32_t levelIndex = -1;
+    int32_t petDataIndex = -1;
+
+    PetEquippedSaveData() = default;
+    PetEquippedSaveData(int32_t levelIndex, int32_t petDataIndex)
+        : levelIndex(levelIndex), petDataIndex(petDataIndex) {}
+    bool empty() const { return levelIndex < 0; }
+};
+
+struct PlayerSaveData {
+    int32_t gold = 0;
+    int32_t gem = 0;
+    int32_t playerLevel = 1;
+    int32_t currentExp = 0;
+    int32_t petSlotUnlockedCount = 1;
+    bool shownCodex = false;
+    std::vector<PlayerPetUnlocked> petsUnlocked;                          // per dig site
+    std::vector<PetEquippedSaveData> petEquipped{PetEquippedSaveData{}};  // per unlocked pet slot
+};
+
+struct DirtAreaSaveData {
+    int32_t upperDirtLevel = 0;  // dirt layers dug out at the site
+};
+
+struct AISaveData {
+    bool unlocked = false;
+    int32_t upgradeCount = 0;
+    bool monumentRoute = false;  // delivers to the science lab instead of the earn-money station
+};
+
+// A site's helper slots: always exactly SLOT_COUNT entries, index = slot. Copying keeps the
+// first SLOT_COUNT entries of the source and fills up with empty slots.
+struct AIShopSaveData {
+    static constexpr int32_t SLOT_COUNT = 4;  // the helper slots of a dig site
+
+    std::vector<AISaveData> aiShopSaveData;
+
+    AIShopSaveData() : aiShopSaveData(SLOT_COUNT) {}
+    AIShopSaveData(const AIShopSaveData& other);
+    AIShopSaveData& operator=(const AIShopSaveData& other);
+};
+
+// Gold paid so far toward each unlock checkpoint of a site.
+struct CheckPointUnlockSaveData {
+    int32_t helperCheckPointAmt = 0;
+    int32_t monumentCheckPointAmt = 0;
+    int32_t petHubCheckPointAmt = 0;
+    int32_t bridgeCheckPointAmt = 0;
+};
+
+// Running amounts handed in at a site's earn-money station and science lab.
+struct CheckPointSubmittedSaveData {
+    int32_t earnMoneyCheckPoint = 0;
+    int32_t monumentCheckPoint = 0;
+};
+
+// Every array holds one entry per unlocked dig site, entry i for site i.
+struct LevelSaveData {
+    int32_t levelUnlockedCount = 0;
+    std::vector<DirtAreaSaveData> dirtAreaSaveDataList;
+    std::vector<bool> monumentsUnlocked;
+    std::vector<bool> helperHubsUnlocked;
+    std::vector<bool> petHubsUnlocked;
+    std::vector<AIShopSaveData> aiShopSaveData;
+    std::vector<bool> loggedDinoEventList;
+    std::vector<CheckPointUnlockSaveData> checkPointUnlockAmtDataList;
+    std::vector<CheckPointSubmittedSaveData> checkPointSubmittedAmtDataList;
+};
+
+struct TutorialSaveData {
+    bool tutorialCompleted = false;
+    bool earnMoneyTute = false;
+    bool unlockShopTute = false;
+    bool unlockScienceLab = false;
+    bool donateScienceLab = false;
+    bool unlockNewLevel = false;
+};
+
+struct SettingsSaveData {
+    bool soundMute = false;
+    bool vibrationMute = false;
+};
+
+// What the game knows about its dig sites when it checks a loaded file: how many sites exist
+// and how many pets each site's shop holds. Unknown limits are not checked.
+struct SaveLimits {
+    std::optional<int32_t> siteCount;
+    std::vector<int32_t> petsPerSite;  // empty: pet indexes are only checked for sign
+};
+
+// The whole save file.
+struct SaveData {
+    PlayerSaveData playerData;
+    LevelSaveData levelData;
+    TutorialSaveData tutorialSaveData;
+    SettingsSaveData settingsSaveData;
+
+    // One compact JSON object, members in declaration order, UTF-8 without a byte-order mark.
+    std::string ToJson() const;
+
+    struct ParseResult {
+        bool ok = false;
+        std::string error;                 // why the text is not a save file (when !ok)
+        std::vector<std::string> repairs;  // members that could not be read and kept new values
+    };
+    // Reads a document into `out`, which should be a new record: members absent from the
+    // document keep their values. Members of the wrong type keep their values too and are
+    // listed in `repairs`. Fails only when the text is not a JSON object.
+    static ParseResult Parse(std::string_view text, SaveData& out);
+
+    // Brings a loaded save to the nearest state the game's rules allow (per-site arrays as
+    // long as levelUnlockedCount, counts in range, indexes pointing at real sites, slots and
+    // pets). Returns one line per change; a valid save is left untouched.
+    std::vector<std::string> Repair(const SaveLimits& limits = {});
+};
+
+}  // namespace bf::game
