@@ -39,4 +39,13 @@ struct Application {
     static inline int vSyncCount = 1;
 };
 
+// The size of the game's drawable area in pixels. The window keeps it current; headless runs
+// keep the phone's portrait shape so screen layouts behave as on a device.
+struct Screen {
+    static constexpr int DEFAULT_WIDTH = 540;
+    static constexpr int DEFAULT_HEIGHT = 1170;
+    static inline int width = DEFAULT_WIDTH;
+    static inline int height = DEFAULT_HEIGHT;
+};
+
 }  // namespace bf
