@@ -1,0 +1,26 @@
+#pragma once
+#include <vector>
+
+#include "engine/core/World.h"
+
+namespace bf {
+
+class Animator;
+
+// Steps every enabled Animator in the animation phase of the frame.
+class AnimationSystem : public Subsystem {
+  public:
+    explicit AnimationSystem(World&) {}
+
+    void OnPhase(Phase phase, float dt) override;
+
+    void Register(Animator* animator);
+    void Unregister(Animator* animator);
+
+    static AnimationSystem& Of(World& w) { return w.Get<AnimationSystem>(); }
+
+  private:
+    std::vector<Animator*> animators_;
+};
+
+}  // namespace bf

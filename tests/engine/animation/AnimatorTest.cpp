@@ -1,0 +1,130 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/animation/Animator.h"
+#include "engine/core/World.h"
+
+using namespace bf;
+
+namespace {
+constexpr float DT = 1.0f / 60;
+
+struct EventLog : Component {
+    std::vector<std::string> events;
+    void OnAnimationEvent(std::string_view name) override { events.emplace_back(name); }
+};
+
+// A block-like machine: "Whole" at rest, "Break" (0.5 s, event at its end) on a trigger.
+struct Rig {
+    World w;
+    GameObject* go = w.CreateObject("rig");
+    EventLog* log = go->AddComponent<EventLog>();
+    Animator* anim = go->AddComponent<Animator>();
+    float lastBreakPose = -1;
+    Rig() {
+        anim->AddState(AnimationClip("Whole", 0));
+        anim->AddState(AnimationClip("Break", 0.5f).AddEndEvent("BreakDone").SetPose([this](float t) {
+            lastBreakPose = t;
+        }));
+        anim->AddTransition("DirtBreak", "Break");
+        anim->AddTransition("DirtReset", "Whole");
+    }
+};
+}  // namespace
+
+TEST(Animator, TriggerPlaysClipRaisesEndEventOnceAndHoldsLastPose) {
+    Rig r;
+    EXPECT_EQ(r.anim->currentState(), "Whole");
+    r.anim->SetTrigger("DirtBreak");
+    r.w.Step(DT);
+    EXPECT_EQ(r.anim->currentState(), "Break");
+    EXPECT_FALSE(r.anim->IsTriggerSet("DirtBreak"));
+    EXPECT_NEAR(r.lastBreakPose, DT, 1e-6);
+
+    r.w.Run(0.45f);
+    EXPECT_TRUE(r.log->events.empty());
+    r.w.Run(1.0f);
+    EXPECT_EQ(r.log->events, std::vector<std::string>{"BreakDone"});
+    EXPECT_FLOAT_EQ(r.lastBreakPose, 0.5f);
+    EXPECT_FLOAT_EQ(r.anim->normalizedTime(), 1.0f);
+
+    r.anim->SetTrigger("DirtReset");
+    r.w.Step(DT);
+    EXPECT_EQ(r.anim->currentState(), "Whole");
+}
+
+TEST(Animator, UnconsumedTriggerWaitsUntilResetOrTaken) {
+    Rig r;
+    r.anim->AddTransition("Swing", "Break", "Whole");  // only from Whole
+    r.anim->Play("Break");
+    r.anim->SetTrigger("Swing");
+    r.w.Step(DT);
+    EXPECT_TRUE(r.anim->IsTriggerSet("Swing"));  // no way out of Break on it
+
+    r.anim->ResetTrigger("Swing");
+    r.anim->SetTrigger("DirtReset");
+    r.w.Step(DT);
+    r.w.Step(DT);
+    EXPECT_EQ(r.anim->currentState(), "Whole");  // a reset trigger does not come back
+
+    r.anim->Play("Break");
+    r.anim->SetTrigger("Swing");
+    r.anim->SetTrigger("DirtReset");
+    r.w.Step(DT);  // DirtReset takes it to Whole; Swing is still set...
+    EXPECT_EQ(r.anim->currentState(), "Whole");
+    r.w.Step(DT);  // ...and fires from there on the next frame
+    EXPECT_EQ(r.anim->currentState(), "Break");
+}
+
+TEST(Animator, SelfTransitionRestartsOnlyWhenAllowed) {
+    struct Case {
+        bool toSelf;
+        float expectedTime;
+    };
+    for (Case c : {Case{false, 0.3f + DT}, Case{true, DT}}) {
+        World w;
+        auto* anim = w.CreateObject("m")->AddComponent<Animator>();
+        anim->AddState(AnimationClip("Climb", 1.0f, true));
+        anim->AddTransition("Climb", "Climb", {}, c.toSelf);
+        anim->Play("Climb", 0.3f);
+        anim->SetTrigger("Climb");
+        w.Step(DT);
+        EXPECT_NEAR(anim->stateTime(), c.expectedTime, 1e-5) << "toSelf " << c.toSelf;
+        EXPECT_FALSE(anim->IsTriggerSet("Climb"));
+    }
+}
+
+TEST(Animator, LoopingClipRaisesItsEventEveryLoopAndExitStateFollowsAClip) {
+    World w;
+    auto* go = w.CreateObject("m");
+    auto* log = go->AddComponent<EventLog>();
+    auto* anim = go->AddComponent<Animator>();
+    anim->AddState(AnimationClip("Run", 0.25f, true).AddEvent(0.1f, "Step"));
+    anim->AddState(AnimationClip("Mining", 0.5f).AddEndEvent("EndMining"));
+    anim->AddState(AnimationClip("Idle", 1.0f, true));
+    anim->AddTransition("Mining", "Mining");
+    anim->AddExitTransition("Mining", "Idle");
+    w.Run(1.0f);
+    EXPECT_EQ(log->events.size(), 4u);
+
+    log->events.clear();
+    anim->SetTrigger("Mining");
+    w.Run(0.6f);
+    EXPECT_EQ(log->events, std::vector<std::string>{"EndMining"});
+    EXPECT_EQ(anim->currentState(), "Idle");
+}
+
+TEST(Animator, ReactivationStartsTheDefaultStateAgain) {
+    Rig r;
+    r.anim->SetTrigger("DirtBreak");
+    r.w.Step(DT);
+    r.go->SetActive(false);
+    r.w.Run(1.0f);
+    EXPECT_TRUE(r.log->events.empty());  // an inactive animator does not run
+    r.go->SetActive(true);
+    EXPECT_EQ(r.anim->currentState(), "Whole");
+    r.w.Run(1.0f);
+    EXPECT_TRUE(r.log->events.empty());
+}
