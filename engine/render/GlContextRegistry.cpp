@@ -1,0 +1,30 @@
+#include "engine/render/GlContextRegistry.h"
+
+#include "engine/render/Gl.h"
+
+namespace bf {
+
+namespace {
+uint64_t g_next = 1;
+uint64_t g_live = 0;
+}  // namespace
+
+uint64_t GlContextRegistry::Opened() {
+    g_live = g_next++;
+    return g_live;
+}
+
+void GlContextRegistry::Closed(uint64_t context) {
+    if (g_live == context) g_live = 0;
+}
+
+uint64_t GlContextRegistry::Live() {
+    return g_live;
+}
+
+void GlContextRegistry::ReleaseTexture(uint32_t id, uint64_t context) {
+    if (id == 0 || context == 0 || context != g_live) return;
+    glDeleteTextures(1, &id);
+}
+
+}  // namespace bf
