@@ -1,6 +1,5 @@
 #pragma once
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,6 +13,8 @@ namespace bf::game {
 // obtained, without repeats.
 struct PlayerPetUnlocked {
     std::vector<int32_t> petIndexUnlocked;
+
+    bool operator==(const PlayerPetUnlocked&) const = default;
 };
 
 // One pet slot. levelIndex -1 means the slot holds no pet.
@@ -25,6 +26,8 @@ struct PetEquippedSaveData {
     PetEquippedSaveData(int32_t levelIndex, int32_t petDataIndex)
         : levelIndex(levelIndex), petDataIndex(petDataIndex) {}
     bool empty() const { return levelIndex < 0; }
+
+    bool operator==(const PetEquippedSaveData&) const = default;
 };
 
 struct PlayerSaveData {
@@ -34,18 +37,25 @@ struct PlayerSaveData {
     int32_t currentExp = 0;
     int32_t petSlotUnlockedCount = 1;
     bool shownCodex = false;
-    std::vector<PlayerPetUnlocked> petsUnlocked;                          // per dig site
-    std::vector<PetEquippedSaveData> petEquipped{PetEquippedSaveData{}};  // per unlocked pet slot
+    std::vector<PlayerPetUnlocked> petsUnlocked;  // per dig site
+    std::vector<PetEquippedSaveData> petEquipped =
+        std::vector<PetEquippedSaveData>(1);  // per unlocked pet slot
+
+    bool operator==(const PlayerSaveData&) const = default;
 };
 
 struct DirtAreaSaveData {
     int32_t upperDirtLevel = 0;  // dirt layers dug out at the site
+
+    bool operator==(const DirtAreaSaveData&) const = default;
 };
 
 struct AISaveData {
     bool unlocked = false;
     int32_t upgradeCount = 0;
     bool monumentRoute = false;  // delivers to the science lab instead of the earn-money station
+
+    bool operator==(const AISaveData&) const = default;
 };
 
 // A site's helper slots: always exactly SLOT_COUNT entries, index = slot. Copying keeps the
@@ -58,6 +68,8 @@ struct AIShopSaveData {
     AIShopSaveData() : aiShopSaveData(SLOT_COUNT) {}
     AIShopSaveData(const AIShopSaveData& other);
     AIShopSaveData& operator=(const AIShopSaveData& other);
+
+    bool operator==(const AIShopSaveData&) const = default;
 };
 
 // Gold paid so far toward each unlock checkpoint of a site.
@@ -66,12 +78,16 @@ struct CheckPointUnlockSaveData {
     int32_t monumentCheckPointAmt = 0;
     int32_t petHubCheckPointAmt = 0;
     int32_t bridgeCheckPointAmt = 0;
+
+    bool operator==(const CheckPointUnlockSaveData&) const = default;
 };
 
 // Running amounts handed in at a site's earn-money station and science lab.
 struct CheckPointSubmittedSaveData {
     int32_t earnMoneyCheckPoint = 0;
     int32_t monumentCheckPoint = 0;
+
+    bool operator==(const CheckPointSubmittedSaveData&) const = default;
 };
 
 // Every array holds one entry per unlocked dig site, entry i for site i.
@@ -85,6 +101,8 @@ struct LevelSaveData {
     std::vector<bool> loggedDinoEventList;
     std::vector<CheckPointUnlockSaveData> checkPointUnlockAmtDataList;
     std::vector<CheckPointSubmittedSaveData> checkPointSubmittedAmtDataList;
+
+    bool operator==(const LevelSaveData&) const = default;
 };
 
 struct TutorialSaveData {
@@ -94,18 +112,21 @@ struct TutorialSaveData {
     bool unlockScienceLab = false;
     bool donateScienceLab = false;
     bool unlockNewLevel = false;
+
+    bool operator==(const TutorialSaveData&) const = default;
 };
 
 struct SettingsSaveData {
     bool soundMute = false;
     bool vibrationMute = false;
+
+    bool operator==(const SettingsSaveData&) const = default;
 };
 
-// What the game knows about its dig sites when it checks a loaded file: how many sites exist
-// and how many pets each site's shop holds. Unknown limits are not checked.
+// What the game knows about its dig sites when it checks a loaded file: how many pets each
+// site's shop holds. Sites beyond the list have their pet indexes checked for sign only.
 struct SaveLimits {
-    std::optional<int32_t> siteCount;
-    std::vector<int32_t> petsPerSite;  // empty: pet indexes are only checked for sign
+    std::vector<int32_t> petsPerSite;
 };
 
 // The whole save file.
@@ -114,6 +135,8 @@ struct SaveData {
     LevelSaveData levelData;
     TutorialSaveData tutorialSaveData;
     SettingsSaveData settingsSaveData;
+
+    bool operator==(const SaveData&) const = default;
 
     // One compact JSON object, members in declaration order, UTF-8 without a byte-order mark.
     std::string ToJson() const;
