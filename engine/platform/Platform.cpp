@@ -6,11 +6,10 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>  // renameat2
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "engine/core/Log.h"
 
@@ -64,22 +63,43 @@ bool Platform::Exists(const std::string& path) {
     return std::filesystem::is_regular_file(path, ec);
 }
 
-bool Platform::ReadAllText(const std::string& path, std::string& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+bool Platform::ReadAllText(const std::string& path, std::string& out, size_t maxBytes) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
         Log::Error("cannot open {} for reading: {}", path, std::strerror(errno));
         return false;
     }
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    if (in.bad()) {
-        Log::Error("cannot read {}", path);
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && static_cast<uint64_t>(st.st_size) > maxBytes) {
+        Log::Error("cannot read {}: {} bytes, more than the {} expected", path, st.st_size, maxBytes);
+        ::close(fd);
         return false;
     }
-    out = ss.str();
+    std::string text;
+    char buf[1 << 16];
+    for (;;) {
+        ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n == 0) break;
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            Log::Error("cannot read {}: {}", path, std::strerror(errno));
+            ::close(fd);
+            return false;
+        }
+        // The file may have grown since fstat.
+        if (text.size() + static_cast<size_t>(n) > maxBytes) {
+            Log::Error("cannot read {}: more than the {} bytes expected", path, maxBytes);
+            ::close(fd);
+            return false;
+        }
+        text.append(buf, static_cast<size_t>(n));
+    }
+    ::close(fd);
+    out = std::move(text);
     return true;
 }
 
+// Writes all of `text`; false with errno set when the disk refuses.
 static bool WriteFd(int fd, const std::string& text) {
     size_t done = 0;
     while (done < text.size()) {
@@ -100,34 +120,46 @@ bool Platform::WriteAllText(const std::string& path, const std::string& text) {
         return false;
     }
     bool ok = WriteFd(fd, text);
-    int err = errno;
-    if (::close(fd) != 0) ok = false;
+    int err = ok ? 0 : errno;
+    if (::close(fd) != 0 && ok) {
+        ok = false;
+        err = errno;
+    }
     if (!ok) Log::Error("cannot write {}: {}", path, std::strerror(err));
     return ok;
 }
 
 bool Platform::WriteAllTextAtomic(const std::string& path, const std::string& text, bool sync) {
-    std::string tmp = path + ".tmp";
+    const std::string tmp = path + ".tmp";
     int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) {
-        Log::Error("cannot open {} for writing: {}", tmp, std::strerror(errno));
+        Log::Error("cannot write {}: {} (opening {})", path, std::strerror(errno), tmp);
         return false;
     }
+    const char* step = "writing";
     bool ok = WriteFd(fd, text);
-    if (ok && sync && ::fsync(fd) != 0) ok = false;
-    int err = errno;
-    if (::close(fd) != 0) ok = false;
+    if (ok && sync && ::fsync(fd) != 0) {
+        ok = false;
+        step = "syncing";
+    }
+    int err = ok ? 0 : errno;
+    if (::close(fd) != 0 && ok) {
+        ok = false;
+        err = errno;
+        step = "closing";
+    }
     if (!ok) {
-        Log::Error("cannot write {}: {}", tmp, std::strerror(err));
+        Log::Error("cannot write {}: {} ({} {})", path, std::strerror(err), step, tmp);
         ::unlink(tmp.c_str());
         return false;
     }
     if (::rename(tmp.c_str(), path.c_str()) != 0) {
-        Log::Error("cannot rename {} to {}: {}", tmp, path, std::strerror(errno));
+        Log::Error("cannot write {}: {} (renaming {} over it)", path, std::strerror(errno), tmp);
         ::unlink(tmp.c_str());
         return false;
     }
     if (sync) {
+        // The rename itself reaches the disk only with the folder's entry.
         std::string dir = std::filesystem::path(path).parent_path().string();
         int dfd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         if (dfd >= 0) {
@@ -145,18 +177,41 @@ bool Platform::Delete(const std::string& path) {
     return removed && !ec;
 }
 
-bool Platform::Rename(const std::string& from, const std::string& to) {
-    if (::rename(from.c_str(), to.c_str()) != 0) {
-        Log::Error("cannot rename {} to {}: {}", from, to, std::strerror(errno));
-        return false;
+bool Platform::Rename(const std::string& from, const std::string& to, bool replace) {
+    if (replace) {
+        if (::rename(from.c_str(), to.c_str()) != 0) {
+            Log::Error("cannot rename {} to {}: {}", from, to, std::strerror(errno));
+            return false;
+        }
+        return true;
     }
-    return true;
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+    int err = errno;
+    if (err == EINVAL || err == ENOSYS || err == ENOTSUP) {
+        // Folders without the no-replace rename: a hard link fails just the same on an
+        // existing name.
+        if (::link(from.c_str(), to.c_str()) == 0) {
+            if (::unlink(from.c_str()) == 0) return true;
+            err = errno;
+            ::unlink(to.c_str());
+        } else {
+            err = errno;
+        }
+    }
+    Log::Error("cannot rename {} to {}: {}", from, to, std::strerror(err));
+    return false;
 }
 
-std::string Platform::Version() { return BF_VERSION; }
+std::string Platform::Version() {
+    return BF_VERSION;
+}
 
-bool Platform::InternetReachable() { return g_reachable; }
-void Platform::SetInternetReachable(bool r) { g_reachable = r; }
+bool Platform::InternetReachable() {
+    return g_reachable;
+}
+void Platform::SetInternetReachable(bool r) {
+    g_reachable = r;
+}
 
 bool Platform::OpenURL(const std::string& url) {
     if (url.rfind("https://", 0) != 0 && url.rfind("http://", 0) != 0) {
@@ -174,6 +229,8 @@ bool Platform::OpenURL(const std::string& url) {
     return rc == 0;
 }
 
-const std::string& Platform::lastOpenedURL() { return g_lastUrl; }
+const std::string& Platform::lastOpenedURL() {
+    return g_lastUrl;
+}
 
 }  // namespace bf

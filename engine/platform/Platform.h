@@ -1,4 +1,6 @@
 #pragma once
+#include <cstddef>
+#include <cstdint>
 #include <string>
 
 namespace bf {
@@ -6,22 +8,28 @@ namespace bf {
 // The edges of the machine the game runs on: the persistent data folder, whole-file access,
 // the application's settings and a few system services.
 class Platform {
-public:
+  public:
     // The folder for the save file and the log: --data-dir when given, otherwise
     // $XDG_DATA_HOME/bonefield (or ~/.local/share/bonefield). Created on first use.
     static const std::string& PersistentDataPath();
     static void SetDataDir(const std::string& dir);
 
     static bool Exists(const std::string& path);
-    // Reads a whole file; false (and a log line) when it cannot be read.
-    static bool ReadAllText(const std::string& path, std::string& out);
+    // Reads a whole file; false (and a log line naming the path and the reason) when it cannot
+    // be read or is larger than `maxBytes`.
+    static bool ReadAllText(const std::string& path, std::string& out, size_t maxBytes = SIZE_MAX);
     // Writes a whole file in place.
     static bool WriteAllText(const std::string& path, const std::string& text);
-    // Writes a temporary file beside `path`, flushes it (and syncs it when `sync`), then renames
-    // it over `path`: a crash at any instant leaves the old file or the new one, whole.
+    // Writes a temporary file beside `path` (`path` + ".tmp"), then renames it over `path`: a
+    // process killed at any instant leaves the old file or the new one, whole. With `sync` the
+    // data and the folder entry are also forced to the disk, which guards against power loss.
+    // On failure `path` is untouched, the temporary file is removed and the log names `path`
+    // and the reason.
     static bool WriteAllTextAtomic(const std::string& path, const std::string& text, bool sync);
     static bool Delete(const std::string& path);
-    static bool Rename(const std::string& from, const std::string& to);
+    // Renames a file. With `replace` false an existing `to` is never overwritten: the call
+    // fails instead.
+    static bool Rename(const std::string& from, const std::string& to, bool replace = true);
     static bool CreateDirectories(const std::string& dir);
 
     static std::string Version();
