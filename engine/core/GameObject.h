@@ -113,6 +113,9 @@ private:
 // A template ("prefab") is a function that builds a subtree under the given parent and
 // returns its root. Instantiating one calls it.
 using Template = std::function<GameObject*(Transform* parent)>;
+// A shared reference to a template, the way records and components name the models they
+// build: copies of a record point at the same template.
+using TemplateRef = std::shared_ptr<const Template>;
 
 template <class T>
 T* Component::GetComponent() const {

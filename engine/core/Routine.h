@@ -19,7 +19,7 @@ public:
     struct promise_type {
         WaitKind wait = WaitKind::None;
         float seconds = 0;
-        float elapsed = 0;
+        double elapsed = 0;  // summed in double: float steps of 1/60 fall short of whole seconds
         uint64_t suspendFrame = 0;
         std::function<bool()> predicate;
         std::coroutine_handle<promise_type> child;   // innermost running sub-routine

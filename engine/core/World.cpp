@@ -281,8 +281,12 @@ void World::DestroyImmediate(GameObject* root) {
         g->transform_.parent_ = nullptr;
         g->transform_.children_.clear();
     }
+    // Only this subtree goes: other objects marked for destruction wait for their own turn.
+    std::unordered_set<GameObject*> gone(subtree.begin(), subtree.end());
+    std::erase_if(destroyQueue_, [&](GameObject* g) { return gone.count(g) > 0; });
+    std::erase_if(componentDestroyQueue_, [&](Component* c) { return gone.count(c->gameObject()) > 0; });
     objects_.erase(std::remove_if(objects_.begin(), objects_.end(),
-                                  [](auto& p) { return p->destroyed_; }),
+                                  [&](auto& p) { return gone.count(p.get()) > 0; }),
                    objects_.end());
     if (tearingDown_ || buildDepth_ == 0) {
         pendingAwake_.erase(std::remove(pendingAwake_.begin(), pendingAwake_.end(), nullptr), pendingAwake_.end());
@@ -369,8 +373,10 @@ void World::TickRoutines(float dt) {
                 case Routine::WaitKind::None: ready = true; break;
                 case Routine::WaitKind::Frame: ready = true; break;
                 case Routine::WaitKind::Seconds:
+                    // A remainder under a thousandth of a frame counts as reached, so a wait of
+                    // whole frames never ends a frame late (3 s at 1/60 s is 180 frames).
                     p.elapsed += dt;
-                    ready = p.elapsed >= p.seconds;
+                    ready = p.elapsed + dt * 1e-3 >= p.seconds;
                     break;
                 case Routine::WaitKind::Until: ready = !p.predicate || p.predicate(); break;
             }

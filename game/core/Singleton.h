@@ -5,28 +5,33 @@
 namespace bf::game {
 
 // The managers' singleton rule: the first live copy becomes the instance and survives scene
-// loads; a later copy destroys its whole object at creation and does nothing else. Call
-// RegisterSingleton() first thing in Awake and return when it says false.
+// loads; a later copy destroys its whole object at creation and does nothing else. `slot` is
+// the manager's static instance. Returns false for a copy that removed itself.
+template <class T>
+bool ClaimSingleton(T*& slot, T* self) {
+    if (slot && slot != self && !slot->destroyed()) {
+        self->gameObject()->world()->Destroy(self->gameObject());
+        return false;
+    }
+    slot = self;
+    World* w = self->gameObject()->world();
+    w->DontDestroyOnLoad(self->gameObject());
+    // The instance lives until the application ends; a world's end stands for that.
+    w->AtTeardown([&slot] { slot = nullptr; });
+    return true;
+}
+
+// Base of the managers that expose their instance through instance(). Call RegisterSingleton()
+// first thing in Awake and return when it says false.
 template <class T>
 class Singleton : public Component {
-public:
+  public:
     static T* instance() { return instance_; }
 
-protected:
-    bool RegisterSingleton() {
-        if (instance_ && instance_ != this && !instance_->destroyed()) {
-            World::Current()->Destroy(gameObject());
-            return false;
-        }
-        instance_ = static_cast<T*>(this);
-        World* w = gameObject()->world();
-        w->DontDestroyOnLoad(gameObject());
-        // The instance lives until the application ends; a world's end stands for that.
-        w->AtTeardown([] { instance_ = nullptr; });
-        return true;
-    }
+  protected:
+    bool RegisterSingleton() { return ClaimSingleton(instance_, static_cast<T*>(this)); }
 
-private:
+  private:
     static inline T* instance_ = nullptr;
 };
 

@@ -77,3 +77,16 @@ TEST(Routine, StopsByHandleAndOnDeactivation) {
     EXPECT_TRUE(h->marks.empty());
     EXPECT_EQ(w.routineCount(), 0u);
 }
+
+TEST(Routine, WholeSecondWaitsTakeWholeFrames) {
+    // Float sums of 1/60 fall short of whole seconds; the wait must not end a frame late.
+    for (float seconds : {1.0f, 1.25f, 3.0f, 10.0f}) {
+        World w;
+        auto* h = w.CreateObject("host")->AddComponent<Host>();
+        w.Step(DT);
+        h->StartCoroutine(h->WaitThenMark(seconds));
+        w.Run(seconds + 1.0f, DT);
+        ASSERT_EQ(h->marks.size(), 1u);
+        EXPECT_EQ(h->marks[0], 1u + static_cast<uint64_t>(seconds * 60 + 0.5f)) << seconds;
+    }
+}

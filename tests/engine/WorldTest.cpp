@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -68,4 +69,27 @@ TEST(World, DeactivationDisablesSubtreeAndDestroyIsDeferred) {
     w.Step(0.1f);
     EXPECT_TRUE(w.objects().empty());
     EXPECT_EQ(t.lines, (std::vector<std::string>{"r.OnDisable", "c.OnDisable", "r.OnDestroy", "c.OnDestroy"}));
+}
+
+TEST(World, SeveralObjectsDestroyedInOneFrameAllGo) {
+    World w;
+    TraceScope t;
+    auto* a = w.CreateObject("a");
+    a->AddComponent<Tracer>("a");
+    auto* b = w.CreateObject("b");
+    b->AddComponent<Tracer>("b");
+    auto* bChild = w.CreateObject("b.child", b->transform());
+    bChild->AddComponent<Tracer>("bc");
+    auto* keep = w.CreateObject("keep");
+    w.Step(0.1f);
+    t.lines.clear();
+    w.Destroy(a);
+    w.Destroy(bChild);
+    w.Destroy(b);
+    w.Step(0.1f);
+    ASSERT_EQ(w.objects().size(), 1u);
+    EXPECT_EQ(w.objects()[0].get(), keep);
+    EXPECT_EQ(std::count(t.lines.begin(), t.lines.end(), "a.OnDestroy"), 1);
+    EXPECT_EQ(std::count(t.lines.begin(), t.lines.end(), "b.OnDestroy"), 1);
+    EXPECT_EQ(std::count(t.lines.begin(), t.lines.end(), "bc.OnDestroy"), 1);
 }

@@ -1,0 +1,27 @@
+#include "game/core/SplashSceneManager.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+
+namespace bf::game {
+
+void SplashSceneManager::Start() {
+    if (nextScene.empty()) {
+        Log::Warning("splash: no next scene is set, staying on the splash");
+        return;
+    }
+    StartCoroutine(GoToGame());
+}
+
+Routine SplashSceneManager::GoToGame() {
+    co_await WaitSeconds(delay);
+    gameObject()->world()->LoadScene(nextScene);
+}
+
+void SplashSceneManager::PlaySound() {
+    if (!splashClip || !audioSource) return;
+    // Stub: played once through audioSource when the audio engine lands.
+}
+
+}  // namespace bf::game

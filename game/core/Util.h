@@ -1,0 +1,57 @@
+#pragma once
+#include <functional>
+#include <utility>
+#include <vector>
+
+#include "engine/core/Random.h"
+#include "engine/core/Routine.h"
+#include "engine/core/Transform.h"
+#include "engine/tween/Tween.h"
+
+namespace bf::game {
+
+// Small operations shared across the game: a delayed action, the standard panel open and close
+// animations, a list shuffle, and one-line shorthands.
+//
+// Still to come with the UI and render engines: ChangeIMGAlpha (image), SetActive for UI
+// rectangles, labels, buttons and images, CompareTag of a collision and ResetPosition of a
+// line renderer.
+class Util {
+  public:
+    static constexpr float PANEL_ANIMATION_SECONDS = 0.5f;
+
+    // Runs preAction at once (if given), waits waitDuration seconds, then runs postAction (if
+    // given). Start it on the caller's component; a wait of the frame's duration runs
+    // postAction on the next frame.
+    static Routine QuickIEnumerator(float waitDuration, std::function<void()> preAction,
+                                    std::function<void()> postAction);
+
+    // Scale 0, then 1 over `speed` seconds with an overshoot; callBack when it settles.
+    // A panel runs one open or close animation at a time: a newer one replaces the older, so a
+    // panel reopened while closing is not hidden by the old close.
+    static Tween DoOpenPanelAnimation(Transform* rect, std::function<void()> callBack = nullptr,
+                                      float speed = PANEL_ANIMATION_SECONDS);
+    // Shrinks to 0 with a pull-back, then resets the scale to 1 and runs callBack (which is
+    // where callers hide the panel, so it is full size when next shown).
+    static Tween DOClosePanelAnimation(Transform* rect, std::function<void()> callBack = nullptr);
+
+    // Shuffles in place: item i swaps with a uniformly chosen item from i to the end. Each call
+    // uses a new generator seeded from the world's, so seeded runs shuffle alike.
+    template <class T>
+    static void Shuffle(std::vector<T>& list) {
+        Random rng(Random::Global().NextSeed());
+        int count = static_cast<int>(list.size());
+        for (int i = 0; i < count; ++i) Swap(list, i, rng.Range(i, count));
+    }
+
+    template <class T>
+    static void Swap(std::vector<T>& list, int i, int j) {
+        using std::swap;
+        swap(list[static_cast<size_t>(i)], list[static_cast<size_t>(j)]);
+    }
+
+    static void SetYPos(Transform* t, float y);
+    static void SetLocalYPos(Transform* t, float y);
+};
+
+}  // namespace bf::game

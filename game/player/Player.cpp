@@ -1,0 +1,17 @@
+#include "game/player/Player.h"
+
+namespace bf::game {
+
+void Player::Awake() {
+    RegisterSingleton();
+}
+
+void Player::Initialize() {
+    // Stub: the behaviour arrives with this manager's own work.
+}
+
+void Player::OnLoad(const PlayerSaveData&) {
+    // Stub: the behaviour arrives with this manager's own work.
+}
+
+}  // namespace bf::game

@@ -1,0 +1,13 @@
+#include "game/services/AdsManager.h"
+
+namespace bf::game {
+
+void AdsManager::Awake() {
+    RegisterSingleton();
+}
+
+void AdsManager::Initialize() {
+    // Stub: the behaviour arrives with this manager's own work.
+}
+
+}  // namespace bf::game

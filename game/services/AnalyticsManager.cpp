@@ -1,0 +1,13 @@
+#include "game/services/AnalyticsManager.h"
+
+namespace bf::game {
+
+void AnalyticsManager::Awake() {
+    RegisterSingleton();
+}
+
+void AnalyticsManager::Initialize() {
+    // Stub: the behaviour arrives with this manager's own work.
+}
+
+}  // namespace bf::game
