@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -82,8 +83,8 @@ class Tweens : public Subsystem {
     int activeTweens() const { return activeTweens_; }
     int activeSequences() const { return activeSequences_; }
 
-    // ---- shorthands on the current world
-    static Tweens& Current();
+    // ---- shorthands on the current world (they log an error and do nothing without one)
+    static Tweens* Current();
     static Tween To(std::function<float()> getter, std::function<void(float)> setter, float endValue,
                     float duration);
     static Tween To(std::function<Vec2()> getter, std::function<void(Vec2)> setter, Vec2 endValue,
@@ -101,15 +102,35 @@ class Tweens : public Subsystem {
     friend class Tween;
     friend class Sequence;
     struct Entry;
+    enum class Placement { Append, Join, Insert, Prepend };
 
-    Entry* Resolve(const Tween& handle) const;
     static Tweens* FromSerial(uint32_t serial);
+    Entry* Resolve(const Tween& handle) const;
+    bool Alive(uint32_t slot, uint32_t generation) const;
+    uint32_t Allocate(bool sequence);
+    Tween HandleOf(uint32_t slot) const;
+    void Link(Entry& e, GameObject* object);
+    void Unlink(GameObject* object);
+    void KillEntry(uint32_t slot);
+    void CompleteEntry(uint32_t slot);
+    void FreeEnded();
 
-    World& world_;
+    // Playing: `to` is the entry's own time, its delay included. Each returns false once the
+    // entry has ended (or its callbacks killed it), so the caller stops touching it.
+    bool Goto(uint32_t slot, double to, double tolerance);
+    bool PlaceInLoop(uint32_t slot, double t, bool backwards, double tolerance);
+    bool GotoTimeline(uint32_t slot, double time, double tolerance);
+    bool BeginPass(uint32_t slot, double tolerance);
+    void Startup(Entry& e);
+    void Apply(Entry& e, float eased);
+    void Place(Sequence& sequence, Tween tween, Placement placement, double at);
+
     uint32_t serial_;
-    std::vector<std::unique_ptr<Entry>> slots_;
+    std::vector<std::unique_ptr<Entry>> slots_;  // entries never move, so callbacks may add tweens
     std::vector<uint32_t> freeSlots_;
-    std::vector<uint32_t> playing_;  // root tweens and sequences, in start order
+    std::vector<uint32_t> ended_;    // freed at the end of the Tweens phase, never inside a callback
+    std::vector<uint32_t> playing_;  // root tweens and sequences, in the order they were made
+    std::unordered_map<const GameObject*, int> linked_;  // objects whose destruction kills tweens
     int tweenCapacity_ = DEFAULT_TWEEN_CAPACITY;
     int sequenceCapacity_ = DEFAULT_SEQUENCE_CAPACITY;
     int activeTweens_ = 0;
