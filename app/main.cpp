@@ -1,6 +1,8 @@
-#include <cstdio>
+#include <iostream>
 
-int main() {
-    std::puts("bonefield: the game runner arrives with the bootstrap");
-    return 0;
+#include "app/GameRunner.h"
+
+int main(int argc, char** argv) {
+    bf::app::GameRunner runner(std::cout, std::cerr);
+    return runner.Main(argc, argv);
 }

@@ -1,0 +1,165 @@
+#include "app/GameRunner.h"
+
+#include <unistd.h>
+
+#include <fmt/format.h>
+#include <CLI/CLI.hpp>
+#include <charconv>
+#include <chrono>
+#include <cmath>
+#include <filesystem>
+#include <ostream>
+
+#include "content/Scenes.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/platform/Platform.h"
+
+namespace bf::app {
+
+namespace {
+const char* const LOG_FILE_NAME = "/bonefield.log";
+// Long runs report their progress once per this much simulated time.
+constexpr double PROGRESS_EVERY_SECONDS = 60.0;
+}  // namespace
+
+int GameRunner::Main(int argc, const char* const* argv) {
+    RunOptions options;
+    if (auto code = ParseArgs(argc, argv, options)) return *code;
+    if (!options.headless) {
+        // The window arrives with the renderer; until then every run is headless.
+        err_ << "bonefield: the game window is not built yet; running headless\n";
+    }
+    RunResult result;
+    int code = RunHeadless(options, result);
+    if (code == EXIT_OK) out_ << SummaryLine(result) << "\n";
+    return code;
+}
+
+std::optional<int> GameRunner::ParseArgs(int argc, const char* const* argv, RunOptions& options) {
+    CLI::App cli{"bonefield: dig up dinosaur fossils", "bonefield"};
+    cli.add_flag("--headless", options.headless, "Run without a window at a fixed 60 frames per second");
+    cli.add_option("--seconds", options.seconds, "Simulated seconds to run, from the splash (default 10)")
+        ->check(CLI::Validator(
+            [](std::string& s) -> std::string {
+                float v = 0;
+                if (!CLI::detail::lexical_cast(s, v) || !std::isfinite(v) || v < 0)
+                    return "must be a number of seconds, 0 or more";
+                return {};
+            },
+            "SECONDS"));
+    cli.add_option("--seed", options.seed, "Seed of the game's random generator (default 1)")
+        ->check(CLI::Validator(
+            [](std::string& s) -> std::string {
+                // Unsigned conversions quietly wrap negative numbers and saturate big ones.
+                uint64_t v = 0;
+                auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+                if (s.empty() || ec != std::errc() || end != s.data() + s.size())
+                    return "must be a whole number from 0 to 18446744073709551615";
+                return {};
+            },
+            "SEED"));
+    cli.add_option("--data-dir", options.dataDir, "Folder for the save file and the log");
+    cli.add_option("--input", options.inputFile, "Input script to replay (see docs/input-scripts.md)");
+    try {
+        cli.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        if (e.get_exit_code() == static_cast<int>(CLI::ExitCodes::Success)) {
+            cli.exit(e, out_, err_);  // --help
+            return EXIT_OK;
+        }
+        err_ << "bonefield: " << e.what() << "\n"
+             << "Run with --help for the options.\n";
+        return EXIT_USAGE;
+    }
+    if (cli.count("--data-dir") && options.dataDir.empty()) {
+        err_ << "bonefield: --data-dir needs a folder\n";
+        return EXIT_USAGE;
+    }
+    if (cli.count("--input") && options.inputFile.empty()) {
+        err_ << "bonefield: --input needs a file\n";
+        return EXIT_USAGE;
+    }
+    return std::nullopt;
+}
+
+bool GameRunner::PrepareDataFolder(const RunOptions& options) {
+    if (!options.dataDir.empty()) {
+        Platform::SetDataDir(options.dataDir);
+        std::error_code ec;
+        const std::string& dir = Platform::PersistentDataPath();
+        if (!std::filesystem::is_directory(dir, ec) || ::access(dir.c_str(), W_OK) != 0) {
+            err_ << "bonefield: cannot use " << options.dataDir << " as the data folder\n";
+            return false;
+        }
+    }
+    // A run without a log file still plays; the log goes to stderr all the same.
+    Log::SetFile(Platform::PersistentDataPath() + LOG_FILE_NAME);
+    return true;
+}
+
+bool GameRunner::LoadInputScript(const std::string& path, std::vector<ScriptEvent>& events) {
+    std::error_code ec;
+    std::string text;
+    if (!std::filesystem::is_regular_file(path, ec) || !Platform::ReadAllText(path, text)) {
+        err_ << "bonefield: cannot read the input script " << path << "\n";
+        return false;
+    }
+    std::string error;
+    if (!ParseInputScript(text, events, error)) {
+        err_ << "bonefield: input script " << path << ", " << error << "\n";
+        return false;
+    }
+    return true;
+}
+
+int GameRunner::RunHeadless(const RunOptions& options, RunResult& result) {
+    result = {};
+    std::vector<ScriptEvent> script;
+    if (!options.inputFile.empty() && !LoadInputScript(options.inputFile, script)) return EXIT_USAGE;
+    if (!PrepareDataFolder(options)) return EXIT_USAGE;
+
+    auto frames = static_cast<uint64_t>(std::llround(static_cast<double>(options.seconds) / FRAME_SECONDS));
+    Log::Info("bonefield {}: headless, {} s at 60 frames per second, seed {}, data folder {}",
+              Platform::Version(), options.seconds, options.seed, Platform::PersistentDataPath());
+    {
+        World world(options.seed);
+        content::RegisterScenes(world);
+        Input& input = world.Get<Input>();
+        if (!options.inputFile.empty()) {
+            Log::Info("replaying {} input events from {}", script.size(), options.inputFile);
+            input.LoadScript(std::move(script));
+        }
+        world.LoadSceneNow(content::SPLASH_SCENE);
+
+        auto start = std::chrono::steady_clock::now();
+        double nextProgress = PROGRESS_EVERY_SECONDS;
+        while (result.frames < frames) {
+            world.Step(FRAME_SECONDS);
+            ++result.frames;
+            double simulated = static_cast<double>(result.frames) * FRAME_SECONDS;
+            if (input.quitRequested()) {
+                Log::Info("the input script asked to quit at {:.3f} s", simulated);
+                result.quitByScript = true;
+                break;
+            }
+            if (simulated + 1e-9 >= nextProgress) {
+                Log::Info("simulated {:.0f} of {:.0f} s", simulated, static_cast<double>(options.seconds));
+                nextProgress += PROGRESS_EVERY_SECONDS;
+            }
+        }
+        result.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        result.simulatedSeconds = static_cast<double>(result.frames) * FRAME_SECONDS;
+    }
+    Log::SetFile("");
+    return EXIT_OK;
+}
+
+std::string GameRunner::SummaryLine(const RunResult& r) {
+    double ratio = r.wallSeconds > 0 ? r.simulatedSeconds / r.wallSeconds : 0.0;
+    return fmt::format("frames {}, simulated {:.3f} s, wall {:.3f} s, {:.1f}x real time", r.frames,
+                       r.simulatedSeconds, r.wallSeconds, ratio);
+}
+
+}  // namespace bf::app

@@ -1,0 +1,128 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/GameRunner.h"
+#include "engine/platform/Platform.h"
+#include "support/TempDir.h"
+
+using namespace bf;
+using namespace bf::app;
+
+namespace {
+struct Outcome {
+    int code;
+    std::string out;
+    std::string err;
+};
+
+struct Runner : ::testing::Test {
+    test::TempDir tmp;
+
+    Outcome Run(std::vector<std::string> args) {
+        args.insert(args.begin(), "bonefield");
+        std::vector<const char*> argv;
+        for (auto& a : args) argv.push_back(a.c_str());
+        std::ostringstream out, err;
+        GameRunner runner(out, err);
+        int code = runner.Main(static_cast<int>(argv.size()), argv.data());
+        return {code, out.str(), err.str()};
+    }
+    std::string Write(const std::string& name, const std::string& text) {
+        std::string path = tmp / name;
+        std::ofstream(path) << text;
+        return path;
+    }
+    static std::string ReadFile(const std::string& path) {
+        std::ifstream in(path);
+        std::stringstream ss;
+        ss << in.rdbuf();
+        return ss.str();
+    }
+    void TearDown() override { Platform::SetDataDir(""); }
+};
+
+const std::regex SUMMARY(
+    R"(^frames (\d+), simulated (\d+\.\d{3}) s, wall \d+\.\d{3} s, \d+\.\dx real time\n$)");
+}  // namespace
+
+TEST_F(Runner, BadOptionsExitWithTwoAndSayWhy) {
+    std::string badScript = Write("bad.txt", "# warm-up\n0 stick 0 1\n\n1.5 jump high\n");
+    std::string backwards = Write("backwards.txt", "2 stick 1 0\n1 stick 0 0\n");
+    struct Case {
+        std::vector<std::string> args;
+        std::string says;
+    } cases[] = {
+        {{"--headless", "--bogus"}, "--bogus"},
+        {{"--headless", "--seconds", "abc"}, "--seconds"},
+        {{"--headless", "--seconds", "-1"}, "--seconds"},
+        {{"--headless", "--seconds", "inf"}, "--seconds"},
+        {{"--headless", "--seconds"}, "--seconds"},
+        {{"--headless", "--seed", "-3"}, "--seed"},
+        {{"--headless", "--seed", "99999999999999999999999"}, "--seed"},
+        {{"--headless", "leftover"}, "leftover"},
+        {{"--headless", "--data-dir", ""}, "--data-dir"},
+        {{"--headless", "--input", tmp / "missing.txt"}, "cannot read the input script"},
+        {{"--headless", "--input", tmp.path()}, "cannot read the input script"},
+        {{"--headless", "--input", badScript}, "line 4: unknown command 'jump'"},
+        {{"--headless", "--input", backwards}, "line 2: times must not go backwards"},
+    };
+    for (auto& c : cases) {
+        Outcome o = Run(c.args);
+        std::string shown = c.args.back();
+        EXPECT_EQ(o.code, 2) << shown;
+        EXPECT_NE(o.err.find(c.says), std::string::npos) << shown << ": " << o.err;
+        EXPECT_EQ(o.out, "") << shown;
+    }
+}
+
+TEST_F(Runner, HeadlessRunEndsWithOneSummaryLineAndKeepsTheLogInTheDataFolder) {
+    Outcome o = Run({"--headless", "--seconds", "5", "--seed", "3", "--data-dir", tmp.path()});
+    ASSERT_EQ(o.code, 0) << o.err;
+    std::smatch m;
+    ASSERT_TRUE(std::regex_match(o.out, m, SUMMARY)) << o.out;
+    EXPECT_EQ(m[1], "300");
+    EXPECT_EQ(m[2], "5.000");
+    EXPECT_EQ(o.err, "");
+
+    std::string log = ReadFile(tmp / "bonefield.log");
+    for (const char* line :
+         {"seed 3", "loading scene Splash", "loading scene Game", "start-up 17/17", "loading complete"})
+        EXPECT_NE(log.find(line), std::string::npos) << line;
+}
+
+TEST_F(Runner, WithoutHeadlessItSaysSoAndRunsHeadless) {
+    Outcome o = Run({"--seconds", "1", "--data-dir", tmp.path()});
+    ASSERT_EQ(o.code, 0);
+    EXPECT_NE(o.err.find("window is not built yet; running headless"), std::string::npos);
+    EXPECT_TRUE(std::regex_match(o.out, SUMMARY)) << o.out;
+}
+
+TEST_F(Runner, InputScriptCanEndTheRunEarly) {
+    std::string script = Write("quit.txt", "0.5 stick 1 0  # run right\n1 key Z tap\n2 quit\n");
+    Outcome o = Run({"--headless", "--seconds", "30", "--input", script, "--data-dir", tmp.path()});
+    ASSERT_EQ(o.code, 0) << o.err;
+    std::smatch m;
+    ASSERT_TRUE(std::regex_match(o.out, m, SUMMARY)) << o.out;
+    EXPECT_EQ(m[1], "120");
+    EXPECT_NE(ReadFile(tmp / "bonefield.log").find("asked to quit at 2.000 s"), std::string::npos);
+}
+
+TEST_F(Runner, ZeroSecondsRunsNoFrames) {
+    Outcome o = Run({"--headless", "--seconds", "0", "--data-dir", tmp.path()});
+    ASSERT_EQ(o.code, 0);
+    std::smatch m;
+    ASSERT_TRUE(std::regex_match(o.out, m, SUMMARY)) << o.out;
+    EXPECT_EQ(m[1], "0");
+}
+
+TEST_F(Runner, HelpListsTheOptions) {
+    Outcome o = Run({"--help"});
+    EXPECT_EQ(o.code, 0);
+    for (const char* opt : {"--headless", "--seconds", "--seed", "--data-dir", "--input"})
+        EXPECT_NE(o.out.find(opt), std::string::npos) << opt;
+}
