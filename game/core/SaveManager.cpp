@@ -15,6 +15,14 @@ void SaveManager::Awake() {
 
 void SaveManager::Initialize() {}
 
+void SaveManager::SaveNewUnlockedLevel() {
+    // Stub: the behaviour arrives with this manager's own work.
+}
+
+void SaveManager::SaveDirtAreaLevel(int, int) {
+    // Stub: the behaviour arrives with this manager's own work.
+}
+
 void SaveManager::LoadingSequence() {
     StartCoroutine(Loading());
 }

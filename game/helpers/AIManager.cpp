@@ -6,6 +6,11 @@ void AIManager::Awake() {
     RegisterSingleton();
 }
 
+AINavMesh* AIManager::SpawnAI(Transform*, Level*) {
+    // Stub: the behaviour arrives with this manager's own work.
+    return nullptr;
+}
+
 void AIManager::Initialize() {
     // Stub: the behaviour arrives with this manager's own work.
 }

@@ -6,6 +6,10 @@ void AnalyticsManager::Awake() {
     RegisterSingleton();
 }
 
+void AnalyticsManager::LogAnalyticsEvent(LOGEVENTTYPE, int) {
+    // Stub: the behaviour arrives with this manager's own work.
+}
+
 void AnalyticsManager::Initialize() {
     // Stub: the behaviour arrives with this manager's own work.
 }

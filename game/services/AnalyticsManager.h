@@ -6,9 +6,20 @@ namespace bf::game {
 // Reports the game's milestones as progression events.
 class AnalyticsManager : public Singleton<AnalyticsManager> {
   public:
+    // The game's milestones.
+    enum class LOGEVENTTYPE {
+        UNLOCKED_SITE,
+        COMPLETED_BONES,
+        COMPLETED_MONUMENT,
+        FTUE_UNLOCKED_HELPER,
+        FTUE_DINOPARK_UNLOCKED
+    };
+
     void Awake() override;
     // Starts the analytics service.
     void Initialize();
+    // Sends one milestone as a progression event.
+    void LogAnalyticsEvent(LOGEVENTTYPE event, int keyVal);
 };
 
 }  // namespace bf::game

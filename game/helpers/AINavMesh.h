@@ -1,0 +1,29 @@
+#pragma once
+#include <string>
+
+#include "engine/core/Component.h"
+#include "game/core/AIData.h"
+
+namespace bf::game {
+
+class Level;
+
+// A hired helper digging on its own. Stub: only what the dig sites call so far; the behaviour
+// arrives with the helpers' own work.
+class AINavMesh : public Component {
+  public:
+    int myShopIndex = -1;  // the helper's slot in its site's helper shop
+
+    // Sets the helper's data and slot, its carry capacity and speed.
+    void SetMyData(const AIData& data, int botIndex);
+    // Chooses the science lab (true) or the earn-money station as the delivery point.
+    void OnHelperUIChange(bool goToMonument);
+    // The helper's body touched a dirt block.
+    void OnReachDirt();
+    // The helper reached the top of a ladder.
+    void OnReachTopLadder();
+    // Sets an animator trigger.
+    void SetAnimation(const std::string& trigger);
+};
+
+}  // namespace bf::game
