@@ -108,3 +108,84 @@ TEST(Util, SetYPosKeepsXAndZInItsOwnSpace) {
     EXPECT_EQ(child->transform()->localPosition(), Vec3(1, 5, 3));
     EXPECT_NEAR(child->transform()->position().y, 15.0f, 1e-5f);
 }
+
+namespace {
+struct Panel : ::testing::Test {
+    World world;
+    Transform* rect = nullptr;
+    void SetUp() override {
+        rect = world.CreateObject("panel")->transform();
+        world.Step(DT);
+    }
+    // Steps `frames` frames and returns the largest and smallest uniform scale seen.
+    std::pair<float, float> Play(int frames) {
+        float hi = rect->localScale().x, lo = hi;
+        for (int i = 0; i < frames; ++i) {
+            world.Step(DT);
+            hi = std::max(hi, rect->localScale().x);
+            lo = std::min(lo, rect->localScale().x);
+        }
+        return {hi, lo};
+    }
+};
+}  // namespace
+
+TEST_F(Panel, OpeningGrowsFromZeroOvershootsAndSettlesAtOne) {
+    struct Case {
+        float speed;
+        int frames;
+    } cases[] = {{Util::PANEL_ANIMATION_SECONDS, 30}, {1.0f, 60}};
+    for (auto c : cases) {
+        int done = 0;
+        rect->SetLocalScale(Vec3(0.7f));
+        Util::DoOpenPanelAnimation(
+            rect, [&] { ++done; }, c.speed);
+        EXPECT_EQ(rect->localScale(), Vec3(0.0f)) << "starts from nothing at once";
+        auto [hi, lo] = Play(c.frames - 1);
+        EXPECT_EQ(done, 0) << c.speed;
+        EXPECT_GT(hi, 1.05f) << "out-back swings past full size";
+        EXPECT_GE(lo, 0.0f);
+        Play(1);
+        EXPECT_EQ(done, 1) << c.speed;
+        EXPECT_EQ(rect->localScale(), Vec3(1.0f));
+        Play(30);
+        EXPECT_EQ(done, 1);
+    }
+}
+
+TEST_F(Panel, ClosingPullsBackShrinksThenResetsBeforeTheCallback) {
+    Vec3 scaleInCallback(-1.0f);
+    Util::DOClosePanelAnimation(rect, [&] { scaleInCallback = rect->localScale(); });
+    auto [hi, lo] = Play(29);
+    EXPECT_GT(hi, 1.05f) << "in-back grows a little before shrinking";
+    EXPECT_LT(lo, 0.2f);
+    EXPECT_EQ(scaleInCallback, Vec3(-1.0f));
+    Play(1);
+    EXPECT_EQ(scaleInCallback, Vec3(1.0f)) << "full size again when the caller hides it";
+    EXPECT_EQ(rect->localScale(), Vec3(1.0f));
+}
+
+TEST_F(Panel, ReopeningWhileClosingStartsFromZeroAndTheOldCloseNeverHides) {
+    bool hidden = false, opened = false;
+    Util::DOClosePanelAnimation(rect, [&] { hidden = true; });
+    Play(12);
+    EXPECT_NE(rect->localScale(), Vec3(1.0f));
+    Util::DoOpenPanelAnimation(rect, [&] { opened = true; });
+    EXPECT_EQ(rect->localScale(), Vec3(0.0f));
+    Play(60);
+    EXPECT_TRUE(opened);
+    EXPECT_FALSE(hidden);
+    EXPECT_EQ(rect->localScale(), Vec3(1.0f));
+}
+
+TEST_F(Panel, ClosingThenOpeningAgainStartsFromZero) {
+    bool hidden = false;
+    Util::DOClosePanelAnimation(rect, [&] { hidden = true; });
+    Play(30);
+    ASSERT_TRUE(hidden);
+    Util::DoOpenPanelAnimation(rect);
+    EXPECT_EQ(rect->localScale(), Vec3(0.0f));
+    Play(1);
+    EXPECT_GT(rect->localScale().x, 0.0f);
+    EXPECT_LT(rect->localScale().x, 0.5f);
+}
