@@ -1,0 +1,49 @@
+#include "engine/ui/Canvas.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/platform/Platform.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UISystem.h"
+
+namespace bf {
+
+RectTransform* Canvas::rectTransform() const {
+    return RectTransform::Of(gameObject());
+}
+
+bool Canvas::isRootCanvas() const {
+    for (Transform* t = transform()->parent(); t; t = t->parent())
+        if (t->gameObject()->GetComponent<Canvas>()) return false;
+    return true;
+}
+
+float Canvas::scaleFactor() const {
+    if (renderMode == RenderMode::WorldSpace) return 1.0f;
+    auto* scaler = GetComponent<CanvasScaler>();
+    if (!scaler || !scaler->enabled()) return 1.0f;
+    return scaler->ScaleFor(Vec2(static_cast<float>(Screen::width), static_cast<float>(Screen::height)));
+}
+
+Canvas* Canvas::RootOf(const GameObject* go) {
+    Canvas* root = nullptr;
+    for (const Transform* t = go ? go->transform() : nullptr; t; t = t->parent())
+        if (auto* c = t->gameObject()->GetComponent<Canvas>()) root = c;
+    return root;
+}
+
+void Canvas::ForceUpdateCanvases() {
+    if (World* w = World::Current()) UISystem::Of(*w).Layout();
+}
+
+void Canvas::Awake() {
+    rectTransform();
+}
+void Canvas::OnEnable() {
+    UISystem::Of(*gameObject()->world()).AddCanvas(this);
+}
+void Canvas::OnDisable() {
+    if (auto* ui = gameObject()->world()->TryGet<UISystem>()) ui->RemoveCanvas(this);
+}
+
+}  // namespace bf

@@ -1,0 +1,50 @@
+#pragma once
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+
+namespace bf {
+
+class RectTransform;
+
+// The root of a tree of UI elements.
+//
+// ScreenSpace: drawn over the 3D scene. The canvas covers the screen; its units are screen
+// pixels divided by the scale of a CanvasScaler on the same object (1 without one). The
+// canvas object's world frame is the screen's: x right, y up, origin at the lower-left corner,
+// in pixels, so an element's world position is the screen point it sits on (the frame the
+// camera's world-to-screen conversion gives).
+//
+// WorldSpace: a rectangle in the 3D world, placed by the canvas object's Transform (its
+// RectTransform's size sets the rectangle, usually with a small scale); with `faceCamera` it
+// turns every frame to face the main camera so it reads upright and unmirrored.
+//
+// Canvases draw in `sortingOrder` (higher on top; equal orders in the order they were
+// enabled); inside a canvas children draw after their parents, in sibling order. A canvas
+// below another one is just part of the outer canvas.
+class Canvas : public Component {
+  public:
+    enum class RenderMode { ScreenSpace, WorldSpace };
+
+    RenderMode renderMode = RenderMode::ScreenSpace;
+    int sortingOrder = 0;
+    bool faceCamera = false;
+    // Pointer presses reach this canvas's buttons (screen space only).
+    bool interactable = true;
+
+    RectTransform* rectTransform() const;
+    bool isRootCanvas() const;
+    // Pixels per canvas unit (screen space; 1 for world space).
+    float scaleFactor() const;
+    // The root canvas this object belongs to, if any.
+    static Canvas* RootOf(const GameObject* go);
+
+    // Lays out every canvas of the current world now (positions are otherwise refreshed at
+    // the start and the end of each frame).
+    static void ForceUpdateCanvases();
+
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+};
+
+}  // namespace bf

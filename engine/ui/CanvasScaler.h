@@ -1,0 +1,24 @@
+#pragma once
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+
+namespace bf {
+
+// How a screen-space canvas maps its units to pixels. With ScaleWithScreenSize the canvas is
+// laid out for `referenceResolution` and scaled to the screen, following the width (match 0),
+// the height (match 1) or a blend between them (in log space, so 0.5 splits the difference
+// evenly whichever way the screen differs). ConstantPixelSize uses `scaleFactor` as given.
+class CanvasScaler : public Component {
+  public:
+    enum class ScaleMode { ConstantPixelSize, ScaleWithScreenSize };
+
+    ScaleMode uiScaleMode = ScaleMode::ScaleWithScreenSize;
+    Vec2 referenceResolution{1080.0f, 1920.0f};
+    float matchWidthOrHeight = 0.0f;
+    float scaleFactor = 1.0f;
+
+    // Pixels per canvas unit on a screen of this size.
+    float ScaleFor(Vec2 screenSize) const;
+};
+
+}  // namespace bf

@@ -1,0 +1,131 @@
+#include "engine/ui/RectTransform.h"
+
+#include "engine/core/GameObject.h"
+
+namespace bf {
+
+RectTransform* RectTransform::parentRect() const {
+    Transform* p = transform()->parent();
+    return p ? p->gameObject()->GetComponent<RectTransform>() : nullptr;
+}
+
+RectTransform* RectTransform::Of(GameObject* go) {
+    if (!go) return nullptr;
+    if (auto* r = go->GetComponent<RectTransform>()) return r;
+    return go->AddComponent<RectTransform>();
+}
+
+Rect RectTransform::rect() const {
+    Vec2 parentSize(0.0f);
+    if (RectTransform* p = parentRect()) parentSize = p->rect().size;
+    Vec2 size = parentSize * (anchorMax - anchorMin) + sizeDelta;
+    return Rect{-size * pivot, size};
+}
+
+Vec2 RectTransform::AnchorReference() const {
+    RectTransform* p = parentRect();
+    if (!p) return Vec2(0.0f);
+    Rect pr = p->rect();
+    return pr.min + pr.size * (anchorMin + (anchorMax - anchorMin) * pivot);
+}
+
+void RectTransform::Pull() const {
+    const Vec3& lp = transform()->localPosition();
+    if (!synced_) {
+        // A new element starts from its anchored position (0 unless set), whatever the
+        // Transform held; the next write places it.
+        synced_ = true;
+        written_ = lp;
+        writtenRef_ = Vec2(lp) - anchoredPosition_;
+        return;
+    }
+    if (lp != written_) {
+        anchoredPosition_ = Vec2(lp) - writtenRef_;
+        written_ = lp;
+    }
+}
+
+void RectTransform::Sync() const {
+    Pull();
+    Vec2 ref = AnchorReference();
+    Vec3 lp(ref + anchoredPosition_, transform()->localPosition().z);
+    if (lp != written_ || ref != writtenRef_) {
+        const_cast<Transform*>(transform())->SetLocalPosition(lp);
+        written_ = lp;
+        writtenRef_ = ref;
+    }
+}
+
+Vec2 RectTransform::anchoredPosition() const {
+    Pull();
+    return anchoredPosition_;
+}
+
+void RectTransform::SetAnchoredPosition(Vec2 p) {
+    Pull();
+    anchoredPosition_ = p;
+    Sync();
+}
+
+Vec3 RectTransform::anchoredPosition3D() const {
+    return Vec3(anchoredPosition(), transform()->localPosition().z);
+}
+
+void RectTransform::SetAnchoredPosition3D(Vec3 p) {
+    Pull();
+    Vec3 lp = transform()->localPosition();
+    lp.z = p.z;
+    transform()->SetLocalPosition(lp);
+    written_.z = p.z;
+    SetAnchoredPosition(Vec2(p));
+}
+
+void RectTransform::SetOffsetMin(Vec2 v) {
+    Vec2 delta = v - offsetMin();
+    sizeDelta -= delta;
+    SetAnchoredPosition(anchoredPosition() + delta * (Vec2(1.0f) - pivot));
+}
+
+void RectTransform::SetOffsetMax(Vec2 v) {
+    Vec2 delta = v - offsetMax();
+    sizeDelta += delta;
+    SetAnchoredPosition(anchoredPosition() + delta * pivot);
+}
+
+void RectTransform::SetSizeWithCurrentAnchors(int axis, float size) {
+    Vec2 parentSize(0.0f);
+    if (RectTransform* p = parentRect()) parentSize = p->rect().size;
+    int i = axis == 0 ? 0 : 1;
+    sizeDelta[i] = size - parentSize[i] * (anchorMax[i] - anchorMin[i]);
+    Sync();
+}
+
+void RectTransform::Place(Vec2 anchor, Vec2 anchoredPos, Vec2 size, Vec2 pivotPoint) {
+    anchorMin = anchorMax = anchor;
+    pivot = pivotPoint;
+    sizeDelta = size;
+    SetAnchoredPosition(anchoredPos);
+}
+
+void RectTransform::Stretch(Vec2 insetMin, Vec2 insetMax) {
+    anchorMin = Vec2(0.0f);
+    anchorMax = Vec2(1.0f);
+    sizeDelta = -(insetMin + insetMax);
+    SetAnchoredPosition(insetMin * (Vec2(1.0f) - pivot) - insetMax * pivot);
+}
+
+std::array<Vec3, 4> RectTransform::GetWorldCorners() const {
+    Sync();
+    Rect r = rect();
+    Mat4 m = transform()->localToWorldMatrix();
+    auto w = [&](float x, float y) { return Vec3(m * Vec4(x, y, 0.0f, 1.0f)); };
+    return {w(r.min.x, r.min.y), w(r.min.x, r.max().y), w(r.max().x, r.max().y), w(r.max().x, r.min.y)};
+}
+
+bool RectTransform::ContainsWorldPoint(const Vec3& world) const {
+    Sync();
+    Vec3 local = transform()->InverseTransformPoint(world);
+    return rect().Contains(Vec2(local));
+}
+
+}  // namespace bf

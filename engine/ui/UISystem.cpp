@@ -1,0 +1,237 @@
+#include "engine/ui/UISystem.h"
+
+#include <algorithm>
+
+#include "engine/core/GameObject.h"
+#include "engine/platform/Platform.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/FloatingJoystick.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/PointerHandler.h"
+#include "engine/ui/RectTransform.h"
+
+namespace bf {
+
+namespace {
+enum PointerKind { DOWN, UP, CLICK };
+
+void SyncTree(GameObject* go) {
+    if (auto* r = go->GetComponent<RectTransform>()) r->Sync();
+    for (Transform* k : go->transform()->children()) SyncTree(k->gameObject());
+}
+}  // namespace
+
+UISystem::UISystem(World& world) : world_(world) {}
+
+Vec2 UISystem::ScreenToCanvasFrame(Vec2 p) {
+    return Vec2(p.x, static_cast<float>(Screen::height) - p.y);
+}
+Vec2 UISystem::CanvasFrameToScreen(Vec2 p) {
+    return Vec2(p.x, static_cast<float>(Screen::height) - p.y);
+}
+
+void UISystem::AddCanvas(Canvas* c) {
+    if (std::find(canvases_.begin(), canvases_.end(), c) == canvases_.end()) canvases_.push_back(c);
+}
+void UISystem::RemoveCanvas(Canvas* c) {
+    canvases_.erase(std::remove(canvases_.begin(), canvases_.end(), c), canvases_.end());
+}
+
+void UISystem::AddJoystick(FloatingJoystick* j) {
+    if (std::find(joysticks_.begin(), joysticks_.end(), j) == joysticks_.end()) joysticks_.push_back(j);
+}
+void UISystem::RemoveJoystick(FloatingJoystick* j) {
+    joysticks_.erase(std::remove(joysticks_.begin(), joysticks_.end(), j), joysticks_.end());
+    if (joystick_ == j) {
+        joystick_ = nullptr;
+        if (owner_ == Owner::Joystick) owner_ = Owner::None;
+    }
+}
+
+void UISystem::OnObjectDestroyed(GameObject* go) {
+    if (pressTarget_ == go) pressTarget_ = nullptr;
+}
+
+void UISystem::OnPhase(Phase phase, float) {
+    if (phase == Phase::Input) {
+        Layout();
+        std::vector<PointerEvent> events = Input::Of(world_).pointerEvents();
+        for (const PointerEvent& e : events) HandlePointer(e);
+    } else if (phase == Phase::Render) {
+        Layout();
+        drawList_.Clear();
+        BuildDrawList(drawList_);
+    }
+}
+
+std::vector<Canvas*> UISystem::SortedRoots(bool screenOnly) const {
+    std::vector<Canvas*> roots;
+    for (Canvas* c : canvases_) {
+        if (!c->isActiveAndEnabled() || !c->isRootCanvas()) continue;
+        if (screenOnly && c->renderMode != Canvas::RenderMode::ScreenSpace) continue;
+        roots.push_back(c);
+    }
+    std::stable_sort(roots.begin(), roots.end(),
+                     [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    return roots;
+}
+
+void UISystem::Layout() {
+    Vec2 screen(static_cast<float>(Screen::width), static_cast<float>(Screen::height));
+    for (Canvas* c : SortedRoots(false)) {
+        if (c->renderMode == Canvas::RenderMode::ScreenSpace) {
+            float s = c->scaleFactor();
+            RectTransform* rt = c->rectTransform();
+            rt->anchorMin = rt->anchorMax = Vec2(0.0f);
+            rt->pivot = Vec2(0.5f);
+            rt->sizeDelta = screen / s;
+            // Screen canvases are roots: their local frame is the screen's.
+            Transform* t = c->transform();
+            t->SetLocalRotation(Math::Identity());
+            t->SetLocalScale(Vec3(s, s, 1.0f));
+            rt->SetAnchoredPosition(screen * 0.5f);
+        }
+        SyncTree(c->gameObject());
+    }
+}
+
+void UISystem::Collect(Canvas* c, GameObject* go, std::vector<Drawn>& out) const {
+    if (!go->activeInHierarchy() || go->destroyed()) return;
+    for (auto& comp : go->components())
+        if (auto* g = dynamic_cast<Graphic*>(comp.get()))
+            if (g->enabled() && !g->destroyed()) out.push_back({g, c});
+    for (Transform* k : go->transform()->children()) Collect(c, k->gameObject(), out);
+}
+
+void UISystem::BuildDrawList(UiDrawList& out) {
+    const float screenHeight = static_cast<float>(Screen::height);
+    std::vector<Drawn> drawn;
+    std::vector<UiVertex> screenVerts;
+    std::vector<UiWorldVertex> worldVerts;
+    for (Canvas* c : SortedRoots(false)) {
+        drawn.clear();
+        Collect(c, c->gameObject(), drawn);
+        bool world = c->renderMode == Canvas::RenderMode::WorldSpace;
+        for (const Drawn& d : drawn) {
+            if (d.graphic->drawColor().a <= 0.0f) continue;
+            mesh_.Clear();
+            d.graphic->Populate(mesh_);
+            Mat4 m = d.graphic->transform()->localToWorldMatrix();
+            for (const UIMesh::Part& part : mesh_.parts()) {
+                if (world) {
+                    worldVerts.clear();
+                    for (auto& v : part.vertices)
+                        worldVerts.push_back({Vec3(m * Vec4(v.position, 0.0f, 1.0f)), v.uv, v.color});
+                    out.AddWorldTriangles(worldVerts, part.indices, part.texture);
+                } else {
+                    screenVerts.clear();
+                    for (auto& v : part.vertices) {
+                        Vec4 p = m * Vec4(v.position, 0.0f, 1.0f);
+                        screenVerts.push_back({Vec2(p.x, screenHeight - p.y), v.uv, v.color});
+                    }
+                    out.AddTriangles(screenVerts, part.indices, part.texture);
+                }
+            }
+        }
+    }
+}
+
+Graphic* UISystem::Raycast(Vec2 screenPoint) const {
+    Vec2 frame = ScreenToCanvasFrame(screenPoint);
+    std::vector<Canvas*> roots = SortedRoots(true);
+    std::vector<Drawn> drawn;
+    for (auto it = roots.rbegin(); it != roots.rend(); ++it) {
+        if (!(*it)->interactable) continue;
+        drawn.clear();
+        Collect(*it, (*it)->gameObject(), drawn);
+        for (auto d = drawn.rbegin(); d != drawn.rend(); ++d) {
+            Graphic* g = d->graphic;
+            if (!g->raycastTarget) continue;
+            Vec3 local = g->transform()->InverseTransformPoint(Vec3(frame, 0.0f));
+            if (g->HitTest(Vec2(local))) return g;
+        }
+    }
+    return nullptr;
+}
+
+GameObject* UISystem::HandlerObject(GameObject* hit) const {
+    for (Transform* t = hit ? hit->transform() : nullptr; t; t = t->parent()) {
+        GameObject* go = t->gameObject();
+        for (auto& c : go->components())
+            if (dynamic_cast<PointerHandler*>(c.get()) && c->isActiveAndEnabled()) return go;
+        if (auto* canvas = go->GetComponent<Canvas>(); canvas && canvas->isRootCanvas()) break;
+    }
+    return nullptr;
+}
+
+void UISystem::SendPointer(GameObject* target, int kind, const PointerEventData& e) {
+    if (!target || target->destroyed()) return;
+    std::vector<Component*> handlers;
+    for (auto& c : target->components())
+        if (dynamic_cast<PointerHandler*>(c.get())) handlers.push_back(c.get());
+    for (Component* c : handlers) {
+        if (c->destroyed() || !c->isActiveAndEnabled()) continue;
+        auto* h = dynamic_cast<PointerHandler*>(c);
+        if (kind == DOWN) h->OnPointerDown(e);
+        if (kind == UP) h->OnPointerUp(e);
+        if (kind == CLICK) h->OnPointerClick(e);
+    }
+}
+
+void UISystem::ReleasePointer(Vec2 position) {
+    Owner owner = owner_;
+    owner_ = Owner::None;
+    if (owner == Owner::Joystick) {
+        FloatingJoystick* j = joystick_;
+        joystick_ = nullptr;
+        if (j) j->PointerUp();
+    } else if (owner == Owner::UI) {
+        GameObject* target = pressTarget_;
+        pressTarget_ = nullptr;
+        if (!target || target->destroyed()) return;
+        PointerEventData e{position, pressPosition_, target};
+        SendPointer(target, UP, e);
+        if (!target->destroyed() &&
+            HandlerObject(Raycast(position) ? Raycast(position)->gameObject() : nullptr) == target)
+            SendPointer(target, CLICK, e);
+    }
+}
+
+void UISystem::HandlePointer(const PointerEvent& e) {
+    switch (e.type) {
+        case PointerEventType::Down: {
+            // A press while one is held (a release lost on the way) ends the first.
+            if (owner_ != Owner::None) ReleasePointer(e.position);
+            pressPosition_ = e.position;
+            if (Graphic* hit = Raycast(e.position)) {
+                owner_ = Owner::UI;
+                pressTarget_ = HandlerObject(hit->gameObject());
+                SendPointer(pressTarget_, DOWN, PointerEventData{e.position, e.position, pressTarget_});
+                return;
+            }
+            std::vector<Canvas*> roots = SortedRoots(true);
+            FloatingJoystick* best = nullptr;
+            int bestOrder = 0;
+            for (FloatingJoystick* j : joysticks_) {
+                if (!j->isActiveAndEnabled() || j->paused() || !j->Accepts(e.position)) continue;
+                Canvas* c = Canvas::RootOf(j->gameObject());
+                int order = c ? c->sortingOrder : 0;
+                if (!best || order >= bestOrder) best = j, bestOrder = order;
+            }
+            if (best) {
+                owner_ = Owner::Joystick;
+                joystick_ = best;
+                best->PointerDown(e.position);
+            }
+            break;
+        }
+        case PointerEventType::Move:
+            if (owner_ == Owner::Joystick && joystick_) joystick_->PointerDrag(e.position);
+            break;
+        case PointerEventType::Up:
+            ReleasePointer(e.position);
+            break;
+    }
+}
+
+}  // namespace bf

@@ -1,0 +1,86 @@
+#pragma once
+#include <vector>
+
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/render/UiDrawList.h"
+#include "engine/ui/PointerHandler.h"
+#include "engine/ui/UIMesh.h"
+
+namespace bf {
+
+class Canvas;
+class FloatingJoystick;
+class Graphic;
+
+// The world's UI: lays out the canvases, routes pointer presses and builds what the UI draws.
+//
+// Each frame, in the Input phase (after Input has gathered the frame's events): layout, then
+// every pointer event in order. A press over a graphic that is a raycast target, on an
+// interactable screen-space canvas, belongs to the UI until its release (see PointerHandler);
+// a press anywhere else goes to the topmost active floating joystick under it. World-space
+// canvases do not take presses. In the Render phase: layout again (the frame may have moved
+// things), then the draw list.
+class UISystem : public Subsystem {
+  public:
+    // After Input (-100) in the Input phase; before the renderer in the Render phase.
+    static constexpr int PRIORITY = -50;
+
+    explicit UISystem(World& world);
+    void OnPhase(Phase phase, float dt) override;
+    int Priority() const override { return PRIORITY; }
+    void OnObjectDestroyed(GameObject* go) override;
+
+    void AddCanvas(Canvas* c);
+    void RemoveCanvas(Canvas* c);
+    void AddJoystick(FloatingJoystick* j);
+    void RemoveJoystick(FloatingJoystick* j);
+    const std::vector<Canvas*>& canvases() const { return canvases_; }
+
+    // Places every canvas and element from the current screen size.
+    void Layout();
+    // Appends what the canvases draw this frame.
+    void BuildDrawList(UiDrawList& out);
+    // The list built in the last Render phase.
+    const UiDrawList& drawList() const { return drawList_; }
+
+    // The topmost graphic under a screen point (pixels, top-left origin) that takes presses.
+    Graphic* Raycast(Vec2 screenPoint) const;
+    bool IsPointerOverUI(Vec2 screenPoint) const { return Raycast(screenPoint) != nullptr; }
+    // Routes one pointer event (the Input phase does this for the frame's events).
+    void HandlePointer(const PointerEvent& e);
+    // Whether the pointer that is down belongs to the UI (false when up or on the joystick).
+    bool pointerOnUI() const { return owner_ == Owner::UI; }
+
+    // Screen pixels (top-left origin, y down) to the screen canvases' frame (lower-left
+    // origin, y up), and back.
+    static Vec2 ScreenToCanvasFrame(Vec2 screenPoint);
+    static Vec2 CanvasFrameToScreen(Vec2 framePoint);
+
+    static UISystem& Of(World& w) { return w.Get<UISystem>(); }
+    static UISystem& Current() { return World::Current()->Get<UISystem>(); }
+
+  private:
+    enum class Owner { None, UI, Joystick };
+    struct Drawn {
+        Graphic* graphic;
+        Canvas* canvas;
+    };
+    std::vector<Canvas*> SortedRoots(bool screenOnly) const;
+    void Collect(Canvas* c, GameObject* go, std::vector<Drawn>& out) const;
+    void SendPointer(GameObject* target, int kind, const PointerEventData& e);
+    GameObject* HandlerObject(GameObject* hit) const;
+    void ReleasePointer(Vec2 position);
+
+    World& world_;
+    std::vector<Canvas*> canvases_;
+    std::vector<FloatingJoystick*> joysticks_;
+    UiDrawList drawList_;
+    UIMesh mesh_;
+    Owner owner_ = Owner::None;
+    GameObject* pressTarget_ = nullptr;
+    FloatingJoystick* joystick_ = nullptr;
+    Vec2 pressPosition_{0.0f};
+};
+
+}  // namespace bf
