@@ -27,4 +27,11 @@ void GlContextRegistry::ReleaseTexture(uint32_t id, uint64_t context) {
     glDeleteTextures(1, &id);
 }
 
+void GlContextRegistry::ReleaseMesh(uint32_t vao, uint32_t vbo, uint32_t ibo, uint64_t context) {
+    if (context == 0 || context != g_live) return;
+    if (vao) glDeleteVertexArrays(1, &vao);
+    const uint32_t buffers[2] = {vbo, ibo};
+    glDeleteBuffers(2, buffers);
+}
+
 }  // namespace bf

@@ -16,6 +16,7 @@ class GlContextRegistry {
     static uint64_t Live();
     // Frees a texture that belonged to `context`, if that context is still the live one.
     static void ReleaseTexture(uint32_t id, uint64_t context);
+    static void ReleaseMesh(uint32_t vao, uint32_t vbo, uint32_t ibo, uint64_t context);
 };
 
 }  // namespace bf

@@ -49,6 +49,8 @@ class Texture {
         uint32_t id = 0;
         uint64_t version = 0;
         uint64_t context = 0;  // the GL context the copy belongs to
+        int filter = -1;       // the sampling the copy was set up with
+        int wrap = -1;
     };
     GpuCopy& gpu() const { return gpu_; }
 

@@ -1,0 +1,528 @@
+#include "engine/render/GlBackend.h"
+
+#include <glm/gtc/type_ptr.hpp>
+
+#include <cstddef>
+
+#include "engine/core/Log.h"
+#include "engine/render/Gl.h"
+#include "engine/render/GlContextRegistry.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/Texture.h"
+
+namespace bf {
+
+namespace {
+
+constexpr const char* MESH_VS = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 iM0;
+layout(location = 4) in vec4 iM1;
+layout(location = 5) in vec4 iM2;
+layout(location = 6) in vec4 iM3;
+layout(location = 7) in vec4 iColor;
+layout(location = 8) in vec4 iUv;
+uniform mat4 uViewProj;
+uniform vec3 uToLight;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform int uLit;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    mat4 m = mat4(iM0, iM1, iM2, iM3);
+    gl_Position = uViewProj * (m * vec4(aPos, 1.0));
+    vUv = aUv * iUv.zw + iUv.xy;
+    vec3 light = vec3(1.0);
+    if (uLit == 1) {
+        // Normals through the inverse scale, so stretched blocks keep square-on lighting.
+        vec3 s2 = vec3(dot(m[0].xyz, m[0].xyz), dot(m[1].xyz, m[1].xyz), dot(m[2].xyz, m[2].xyz));
+        vec3 n = normalize(mat3(m) * (aNormal / max(s2, vec3(1e-8))));
+        light = uAmbient + uLightColor * max(dot(n, uToLight), 0.0);
+    }
+    vColor = vec4(iColor.rgb * light, iColor.a);
+}
+)";
+
+constexpr const char* MESH_FS = R"(#version 330 core
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTex;
+uniform int uOpaque;
+out vec4 oColor;
+void main() {
+    vec4 c = texture(uTex, vUv) * vColor;
+    if (uOpaque == 1) c.a = 1.0;
+    oColor = c;
+}
+)";
+
+constexpr const char* SHADOW_VS = R"(#version 330 core
+layout(location = 0) in vec2 aCorner;
+layout(location = 1) in vec4 iBlob;
+layout(location = 2) in float iStrength;
+uniform mat4 uViewProj;
+out vec2 vCorner;
+out float vStrength;
+void main() {
+    vec3 p = iBlob.xyz + vec3(aCorner.x * iBlob.w, 0.02, aCorner.y * iBlob.w);
+    gl_Position = uViewProj * vec4(p, 1.0);
+    vCorner = aCorner;
+    vStrength = iStrength;
+}
+)";
+
+constexpr const char* SHADOW_FS = R"(#version 330 core
+in vec2 vCorner;
+in float vStrength;
+out vec4 oColor;
+void main() {
+    float a = vStrength * (1.0 - smoothstep(0.3, 1.0, length(vCorner)));
+    oColor = vec4(0.0, 0.0, 0.0, a);
+}
+)";
+
+constexpr const char* WORLD_VS = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uViewProj;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    gl_Position = uViewProj * vec4(aPos, 1.0);
+    vUv = aUv;
+    vColor = aColor;
+}
+)";
+
+constexpr const char* SCREEN_VS = R"(#version 330 core
+layout(location = 0) in vec2 aPos;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform vec2 uScreen;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    gl_Position = vec4(aPos.x / uScreen.x * 2.0 - 1.0, 1.0 - aPos.y / uScreen.y * 2.0, 0.0, 1.0);
+    vUv = aUv;
+    vColor = aColor;
+}
+)";
+
+constexpr const char* TINTED_FS = R"(#version 330 core
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTex;
+out vec4 oColor;
+void main() { oColor = texture(uTex, vUv) * vColor; }
+)";
+
+GLuint Compile(GLenum type, const char* src, const char* what) {
+    GLuint s = glCreateShader(type);
+    glShaderSource(s, 1, &src, nullptr);
+    glCompileShader(s);
+    GLint ok = 0;
+    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char log[2048] = {};
+        glGetShaderInfoLog(s, sizeof log, nullptr, log);
+        Log::Error("Renderer: the {} shader does not compile: {}", what, log);
+        glDeleteShader(s);
+        return 0;
+    }
+    return s;
+}
+
+GLuint Link(const char* vs, const char* fs, const char* what) {
+    GLuint v = Compile(GL_VERTEX_SHADER, vs, what);
+    GLuint f = Compile(GL_FRAGMENT_SHADER, fs, what);
+    if (!v || !f) {
+        if (v) glDeleteShader(v);
+        if (f) glDeleteShader(f);
+        return 0;
+    }
+    GLuint p = glCreateProgram();
+    glAttachShader(p, v);
+    glAttachShader(p, f);
+    glLinkProgram(p);
+    glDeleteShader(v);
+    glDeleteShader(f);
+    GLint ok = 0;
+    glGetProgramiv(p, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char log[2048] = {};
+        glGetProgramInfoLog(p, sizeof log, nullptr, log);
+        Log::Error("Renderer: the {} shader does not link: {}", what, log);
+        glDeleteProgram(p);
+        return 0;
+    }
+    return p;
+}
+
+const void* Offset(size_t bytes) {
+    return reinterpret_cast<const void*>(bytes);
+}
+
+// Vertex layout shared by the world-space and screen-space UI streams.
+template <class V>
+void SetUiLayout(int positionSize) {
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, positionSize, GL_FLOAT, GL_FALSE, sizeof(V), Offset(offsetof(V, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(V), Offset(offsetof(V, uv)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(V), Offset(offsetof(V, color)));
+}
+
+// Straight alpha for colour; the framebuffer's alpha stays opaque so screenshots are too.
+void BlendStraightAlpha() {
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
+}
+
+}  // namespace
+
+GlBackend::~GlBackend() {
+    if (context_ == 0 || context_ != GlContextRegistry::Live()) return;
+    for (GLuint p : {meshProgram_, shadowProgram_, worldProgram_, screenProgram_})
+        if (p) glDeleteProgram(p);
+    const GLuint buffers[] = {instanceVbo_, shadowQuadVbo_, shadowInstanceVbo_, worldVbo_,
+                              worldIbo_,    screenVbo_,     screenIbo_};
+    glDeleteBuffers(static_cast<GLsizei>(std::size(buffers)), buffers);
+    const GLuint vaos[] = {shadowVao_, worldVao_, screenVao_};
+    glDeleteVertexArrays(static_cast<GLsizei>(std::size(vaos)), vaos);
+    if (whiteTex_) glDeleteTextures(1, &whiteTex_);
+}
+
+bool GlBackend::Init() {
+    context_ = GlContextRegistry::Live();
+    if (context_ == 0) {
+        Log::Error("Renderer: no GL context is current");
+        return false;
+    }
+    meshProgram_ = Link(MESH_VS, MESH_FS, "mesh");
+    shadowProgram_ = Link(SHADOW_VS, SHADOW_FS, "shadow");
+    worldProgram_ = Link(WORLD_VS, TINTED_FS, "world UI");
+    screenProgram_ = Link(SCREEN_VS, TINTED_FS, "screen UI");
+    if (!meshProgram_ || !shadowProgram_ || !worldProgram_ || !screenProgram_) return false;
+
+    meshU_.viewProj = glGetUniformLocation(meshProgram_, "uViewProj");
+    meshU_.toLight = glGetUniformLocation(meshProgram_, "uToLight");
+    meshU_.lightColor = glGetUniformLocation(meshProgram_, "uLightColor");
+    meshU_.ambient = glGetUniformLocation(meshProgram_, "uAmbient");
+    meshU_.lit = glGetUniformLocation(meshProgram_, "uLit");
+    meshU_.opaque = glGetUniformLocation(meshProgram_, "uOpaque");
+    meshU_.tex = glGetUniformLocation(meshProgram_, "uTex");
+    shadowViewProj_ = glGetUniformLocation(shadowProgram_, "uViewProj");
+    worldViewProj_ = glGetUniformLocation(worldProgram_, "uViewProj");
+    worldTex_ = glGetUniformLocation(worldProgram_, "uTex");
+    screenSize_ = glGetUniformLocation(screenProgram_, "uScreen");
+    screenTex_ = glGetUniformLocation(screenProgram_, "uTex");
+
+    glGenBuffers(1, &instanceVbo_);
+
+    // Shadows: one quad, many discs.
+    glGenVertexArrays(1, &shadowVao_);
+    glBindVertexArray(shadowVao_);
+    glGenBuffers(1, &shadowQuadVbo_);
+    glBindBuffer(GL_ARRAY_BUFFER, shadowQuadVbo_);
+    const float quad[12] = {-1, -1, 1, -1, 1, 1, -1, -1, 1, 1, -1, 1};
+    glBufferData(GL_ARRAY_BUFFER, sizeof quad, quad, GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
+    glGenBuffers(1, &shadowInstanceVbo_);
+    glBindBuffer(GL_ARRAY_BUFFER, shadowInstanceVbo_);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(ShadowBlob), Offset(offsetof(ShadowBlob, center)));
+    glVertexAttribDivisor(1, 1);
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 1, GL_FLOAT, GL_FALSE, sizeof(ShadowBlob),
+                          Offset(offsetof(ShadowBlob, strength)));
+    glVertexAttribDivisor(2, 1);
+
+    glGenVertexArrays(1, &worldVao_);
+    glBindVertexArray(worldVao_);
+    glGenBuffers(1, &worldVbo_);
+    glGenBuffers(1, &worldIbo_);
+    glBindBuffer(GL_ARRAY_BUFFER, worldVbo_);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, worldIbo_);
+    SetUiLayout<UiWorldVertex>(3);
+
+    glGenVertexArrays(1, &screenVao_);
+    glBindVertexArray(screenVao_);
+    glGenBuffers(1, &screenVbo_);
+    glGenBuffers(1, &screenIbo_);
+    glBindBuffer(GL_ARRAY_BUFFER, screenVbo_);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, screenIbo_);
+    SetUiLayout<UiVertex>(2);
+    glBindVertexArray(0);
+
+    glGenTextures(1, &whiteTex_);
+    glBindTexture(GL_TEXTURE_2D, whiteTex_);
+    const uint8_t white[4] = {255, 255, 255, 255};
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+
+    GLenum err = glGetError();
+    if (err != GL_NO_ERROR) {
+        Log::Error("Renderer: GL error {:#x} while setting up", err);
+        return false;
+    }
+    static uint64_t reported = 0;
+    if (reported != context_)
+        Log::Info("Renderer: {} on {}", reinterpret_cast<const char*>(glGetString(GL_VERSION)),
+                  reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+    reported = context_;
+    return true;
+}
+
+uint32_t GlBackend::BindTexture(const Texture* t, int unit) {
+    glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
+    if (!t || t->width() == 0 || t->height() == 0) {
+        glBindTexture(GL_TEXTURE_2D, whiteTex_);
+        return whiteTex_;
+    }
+    Texture::GpuCopy& g = t->gpu();
+    if (g.context != context_ || g.id == 0) {
+        // A copy from a closed context is gone with it.
+        g = Texture::GpuCopy{};
+        glGenTextures(1, &g.id);
+        g.context = context_;
+    }
+    glBindTexture(GL_TEXTURE_2D, g.id);
+    const bool bilinear = t->filterMode == FilterMode::Bilinear;
+    if (g.version != t->version()) {
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t->width(), t->height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     t->pixels().data());
+        if (bilinear) glGenerateMipmap(GL_TEXTURE_2D);
+        g.version = t->version();
+        g.filter = -1;
+    }
+    const int filter = static_cast<int>(t->filterMode), wrap = static_cast<int>(t->wrapMode);
+    if (g.filter != filter) {
+        if (bilinear && g.version == t->version()) glGenerateMipmap(GL_TEXTURE_2D);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
+                        bilinear ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, bilinear ? GL_LINEAR : GL_NEAREST);
+        g.filter = filter;
+    }
+    if (g.wrap != wrap) {
+        const GLint mode = t->wrapMode == WrapMode::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, mode);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, mode);
+        g.wrap = wrap;
+    }
+    return g.id;
+}
+
+void GlBackend::EnsureMesh(const Mesh& m) {
+    Mesh::GpuCopy& g = m.gpu();
+    if (g.context != context_ || g.vao == 0) {
+        g = Mesh::GpuCopy{};
+        glGenVertexArrays(1, &g.vao);
+        glGenBuffers(1, &g.vbo);
+        glGenBuffers(1, &g.ibo);
+        g.context = context_;
+        glBindVertexArray(g.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                              Offset(offsetof(MeshVertex, position)));
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                              Offset(offsetof(MeshVertex, normal)));
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), Offset(offsetof(MeshVertex, uv)));
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
+        for (GLuint loc = 3; loc <= 8; ++loc) {
+            glEnableVertexAttribArray(loc);
+            glVertexAttribDivisor(loc, 1);
+        }
+    } else {
+        glBindVertexArray(g.vao);
+    }
+    if (g.version != m.version()) {
+        glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m.vertices.size() * sizeof(MeshVertex)),
+                     m.vertices.data(), GL_STATIC_DRAW);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(m.indices.size() * sizeof(uint32_t)),
+                     m.indices.data(), GL_STATIC_DRAW);
+        g.version = m.version();
+    }
+}
+
+int GlBackend::Draw(const FramePlan& plan, const UiDrawList& ui) {
+    int calls = 0;
+    width_ = plan.width;
+    height_ = plan.height;
+    if (width_ <= 0 || height_ <= 0) return 0;
+    viewProjection_ = plan.viewProjection;
+    glViewport(0, 0, width_, height_);
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    glClearColor(plan.clearColor.r, plan.clearColor.g, plan.clearColor.b, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+    if (plan.hasCamera) {
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        glEnable(GL_CULL_FACE);
+        glCullFace(GL_BACK);
+        glFrontFace(GL_CW);  // meshes wind clockwise seen from the front (left-handed frame)
+        glDisable(GL_BLEND);
+
+        glUseProgram(meshProgram_);
+        glUniformMatrix4fv(meshU_.viewProj, 1, GL_FALSE, glm::value_ptr(plan.viewProjection));
+        glUniform3fv(meshU_.toLight, 1, glm::value_ptr(plan.toLight));
+        glUniform3fv(meshU_.lightColor, 1, glm::value_ptr(plan.lightColor));
+        glUniform3fv(meshU_.ambient, 1, glm::value_ptr(plan.ambient));
+        glUniform1i(meshU_.tex, 0);
+        glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(plan.instances.size() * sizeof(InstanceData)),
+                     plan.instances.data(), GL_STREAM_DRAW);
+
+        auto drawBatches = [&](size_t from, size_t to) {
+            for (size_t i = from; i < to; ++i) {
+                const DrawBatch& b = plan.batches[i];
+                glUniform1i(meshU_.lit, b.shader == ShaderKind::Lit ? 1 : 0);
+                glUniform1i(meshU_.opaque, b.shader == ShaderKind::Transparent ? 0 : 1);
+                BindTexture(b.texture);
+                EnsureMesh(*b.mesh);
+                glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+                const size_t base = b.firstInstance * sizeof(InstanceData);
+                for (GLuint c = 0; c < 4; ++c)
+                    glVertexAttribPointer(3 + c, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
+                                          Offset(base + offsetof(InstanceData, model) + c * sizeof(Vec4)));
+                glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
+                                      Offset(base + offsetof(InstanceData, color)));
+                glVertexAttribPointer(8, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
+                                      Offset(base + offsetof(InstanceData, uvTransform)));
+                glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(b.mesh->indices.size()),
+                                        GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(b.instanceCount));
+                ++calls;
+            }
+        };
+        drawBatches(0, plan.firstTransparentBatch);
+
+        glDepthMask(GL_FALSE);
+        BlendStraightAlpha();
+        if (!plan.shadows.empty()) {
+            glDisable(GL_CULL_FACE);
+            glEnable(GL_POLYGON_OFFSET_FILL);
+            glPolygonOffset(-1.0f, -1.0f);
+            glUseProgram(shadowProgram_);
+            glUniformMatrix4fv(shadowViewProj_, 1, GL_FALSE, glm::value_ptr(plan.viewProjection));
+            glBindVertexArray(shadowVao_);
+            glBindBuffer(GL_ARRAY_BUFFER, shadowInstanceVbo_);
+            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(plan.shadows.size() * sizeof(ShadowBlob)),
+                         plan.shadows.data(), GL_STREAM_DRAW);
+            glDrawArraysInstanced(GL_TRIANGLES, 0, 6, static_cast<GLsizei>(plan.shadows.size()));
+            ++calls;
+            glDisable(GL_POLYGON_OFFSET_FILL);
+            glEnable(GL_CULL_FACE);
+        }
+        if (plan.firstTransparentBatch < plan.batches.size()) {
+            glUseProgram(meshProgram_);
+            drawBatches(plan.firstTransparentBatch, plan.batches.size());
+        }
+        glDisable(GL_CULL_FACE);
+        calls += DrawWorldTriangles(plan.lines);
+        calls += DrawWorldTriangles(ui);
+    }
+    calls += DrawScreenUi(ui, width_, height_);
+
+    glBindVertexArray(0);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glDisable(GL_SCISSOR_TEST);
+    if (GLenum err = glGetError(); err != GL_NO_ERROR) Log::Error("Renderer: GL error {:#x} in a frame", err);
+    return calls;
+}
+
+int GlBackend::DrawWorldTriangles(const UiDrawList& list) {
+    if (list.worldCommands().empty()) return 0;
+    glUseProgram(worldProgram_);
+    glUniformMatrix4fv(worldViewProj_, 1, GL_FALSE, glm::value_ptr(viewProjection_));
+    glUniform1i(worldTex_, 0);
+    glBindVertexArray(worldVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, worldVbo_);
+    glBufferData(GL_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(list.worldVertices().size() * sizeof(UiWorldVertex)),
+                 list.worldVertices().data(), GL_STREAM_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(list.worldIndices().size() * sizeof(uint32_t)),
+                 list.worldIndices().data(), GL_STREAM_DRAW);
+    int calls = 0;
+    for (const UiDrawList::Command& c : list.worldCommands()) {
+        BindTexture(c.texture);
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(c.indexCount), GL_UNSIGNED_INT,
+                       Offset(c.firstIndex * sizeof(uint32_t)));
+        ++calls;
+    }
+    return calls;
+}
+
+int GlBackend::DrawScreenUi(const UiDrawList& ui, int width, int height) {
+    if (ui.commands().empty()) return 0;
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    BlendStraightAlpha();
+    glUseProgram(screenProgram_);
+    glUniform2f(screenSize_, static_cast<float>(width), static_cast<float>(height));
+    glUniform1i(screenTex_, 0);
+    glBindVertexArray(screenVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, screenVbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(ui.vertices().size() * sizeof(UiVertex)),
+                 ui.vertices().data(), GL_STREAM_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(ui.indices().size() * sizeof(uint32_t)),
+                 ui.indices().data(), GL_STREAM_DRAW);
+    int calls = 0;
+    for (const UiDrawList::Command& c : ui.commands()) {
+        if (c.clipped) {
+            glEnable(GL_SCISSOR_TEST);
+            // GL counts scissor rows from the bottom.
+            const int x0 = static_cast<int>(std::floor(c.clip.x));
+            const int y0 = static_cast<int>(std::floor(c.clip.y));
+            const int x1 = static_cast<int>(std::ceil(c.clip.x + c.clip.width));
+            const int y1 = static_cast<int>(std::ceil(c.clip.y + c.clip.height));
+            glScissor(x0, height - y1, std::max(0, x1 - x0), std::max(0, y1 - y0));
+        } else {
+            glDisable(GL_SCISSOR_TEST);
+        }
+        BindTexture(c.texture);
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(c.indexCount), GL_UNSIGNED_INT,
+                       Offset(c.firstIndex * sizeof(uint32_t)));
+        ++calls;
+    }
+    glDisable(GL_SCISSOR_TEST);
+    return calls;
+}
+
+bool GlBackend::ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) const {
+    if (width_ <= 0 || height_ <= 0) {
+        Log::Error("Renderer: no frame drawn yet to read");
+        return false;
+    }
+    width = width_;
+    height = height_;
+    const size_t row = static_cast<size_t>(width_) * 4;
+    std::vector<uint8_t> flipped(row * static_cast<size_t>(height_));
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, flipped.data());
+    if (GLenum err = glGetError(); err != GL_NO_ERROR) {
+        Log::Error("Renderer: reading pixels failed (GL error {:#x})", err);
+        return false;
+    }
+    rgba.resize(flipped.size());
+    for (int y = 0; y < height_; ++y)
+        std::copy_n(flipped.data() + static_cast<size_t>(height_ - 1 - y) * row, row,
+                    rgba.data() + static_cast<size_t>(y) * row);
+    return true;
+}
+
+}  // namespace bf

@@ -1,0 +1,48 @@
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "engine/render/FramePlan.h"
+#include "engine/render/UiDrawList.h"
+
+namespace bf {
+
+class Mesh;
+class Texture;
+
+// Executes frame plans with OpenGL 3.3 core in the context current on this thread.
+class GlBackend {
+  public:
+    GlBackend() = default;
+    ~GlBackend();
+    GlBackend(const GlBackend&) = delete;
+    GlBackend& operator=(const GlBackend&) = delete;
+
+    // Compiles the shaders and makes the buffers; false with a log line when it cannot.
+    bool Init();
+    // Draws the plan, then the UI, into the current framebuffer; returns the number of draw calls.
+    int Draw(const FramePlan& plan, const UiDrawList& ui);
+    bool ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) const;
+
+  private:
+    uint32_t BindTexture(const Texture* t, int unit = 0);
+    void EnsureMesh(const Mesh& m);
+    int DrawWorldTriangles(const UiDrawList& list);
+    int DrawScreenUi(const UiDrawList& ui, int width, int height);
+
+    uint64_t context_ = 0;
+    uint32_t meshProgram_ = 0, shadowProgram_ = 0, worldProgram_ = 0, screenProgram_ = 0;
+    struct {
+        int viewProj, toLight, lightColor, ambient, lit, opaque, tex;
+    } meshU_{};
+    int shadowViewProj_ = -1, worldViewProj_ = -1, worldTex_ = -1, screenSize_ = -1, screenTex_ = -1;
+    uint32_t instanceVbo_ = 0;
+    uint32_t shadowVao_ = 0, shadowQuadVbo_ = 0, shadowInstanceVbo_ = 0;
+    uint32_t worldVao_ = 0, worldVbo_ = 0, worldIbo_ = 0;
+    uint32_t screenVao_ = 0, screenVbo_ = 0, screenIbo_ = 0;
+    uint32_t whiteTex_ = 0;
+    int width_ = 0, height_ = 0;
+    Mat4 viewProjection_{1.0f};
+};
+
+}  // namespace bf

@@ -1,0 +1,287 @@
+#include "engine/render/Renderer.h"
+
+#include <stb/stb_image_write.h>
+
+#include <algorithm>
+#include <tuple>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/platform/Platform.h"
+#include "engine/render/Camera.h"
+#include "engine/render/GlBackend.h"
+#include "engine/render/Light.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/MeshRenderer.h"
+
+namespace bf {
+
+namespace {
+
+template <class T>
+void AddUnique(std::vector<T*>& v, T* x) {
+    if (std::find(v.begin(), v.end(), x) == v.end()) v.push_back(x);
+}
+template <class T>
+void RemoveKeepingOrder(std::vector<T*>& v, T* x) {
+    v.erase(std::remove(v.begin(), v.end(), x), v.end());
+}
+
+// The six planes of the view volume (a, b, c, d with the normal pointing inside).
+struct Frustum {
+    Vec4 planes[6];
+    explicit Frustum(const Mat4& m) {
+        const Vec4 r0(m[0][0], m[1][0], m[2][0], m[3][0]);
+        const Vec4 r1(m[0][1], m[1][1], m[2][1], m[3][1]);
+        const Vec4 r2(m[0][2], m[1][2], m[2][2], m[3][2]);
+        const Vec4 r3(m[0][3], m[1][3], m[2][3], m[3][3]);
+        planes[0] = r3 + r0;
+        planes[1] = r3 - r0;
+        planes[2] = r3 + r1;
+        planes[3] = r3 - r1;
+        planes[4] = r3 + r2;
+        planes[5] = r3 - r2;
+    }
+    bool Outside(const Bounds& b) const {
+        for (const Vec4& p : planes) {
+            const Vec3 n(p);
+            float r = std::abs(n.x) * b.extents.x + std::abs(n.y) * b.extents.y + std::abs(n.z) * b.extents.z;
+            if (glm::dot(n, b.center) + p.w + r < 0) return true;
+        }
+        return false;
+    }
+};
+
+}  // namespace
+
+void FramePlan::Clear() {
+    instances.clear();
+    batches.clear();
+    shadows.clear();
+    lines.Clear();
+    firstTransparentBatch = 0;
+    culled = 0;
+    hasCamera = false;
+}
+
+Renderer::Renderer(World& world) : world_(world) {}
+Renderer::~Renderer() = default;
+
+void Renderer::OnPhase(Phase phase, float) {
+    if (phase == Phase::Input) ui_.Clear();
+    if (phase == Phase::Render && gl_) RenderFrame();
+}
+
+bool Renderer::AttachContext() {
+    if (gl_) return true;
+    auto gl = std::make_unique<GlBackend>();
+    if (!gl->Init()) return false;
+    gl_ = std::move(gl);
+    return true;
+}
+
+void Renderer::DetachContext() {
+    gl_.reset();
+}
+
+void Renderer::Register(MeshRenderer* r) {
+    AddUnique(renderers_, r);
+}
+void Renderer::Unregister(MeshRenderer* r) {
+    RemoveKeepingOrder(renderers_, r);
+}
+void Renderer::Register(Camera* c) {
+    AddUnique(cameras_, c);
+}
+void Renderer::Unregister(Camera* c) {
+    RemoveKeepingOrder(cameras_, c);
+}
+void Renderer::Register(Light* l) {
+    AddUnique(lights_, l);
+}
+void Renderer::Unregister(Light* l) {
+    RemoveKeepingOrder(lights_, l);
+}
+void Renderer::Register(LineRenderer* l) {
+    AddUnique(lineRenderers_, l);
+}
+void Renderer::Unregister(LineRenderer* l) {
+    RemoveKeepingOrder(lineRenderers_, l);
+}
+
+Camera* Renderer::mainCamera() const {
+    for (Camera* c : cameras_)
+        if (c->CompareTag(Camera::MAIN_TAG)) return c;
+    return cameras_.empty() ? nullptr : cameras_.front();
+}
+
+Light* Renderer::mainLight() const {
+    return lights_.empty() ? nullptr : lights_.front();
+}
+
+const FramePlan& Renderer::BuildFrame(int width, int height) {
+    plan_.Clear();
+    plan_.width = width;
+    plan_.height = height;
+    Camera* cam = mainCamera();
+    if (!cam || width <= 0 || height <= 0) return plan_;
+    plan_.hasCamera = true;
+    plan_.clearColor = cam->backgroundColor;
+    const Mat4 vp = cam->projectionMatrix(static_cast<float>(width) / static_cast<float>(height)) *
+                    cam->worldToCameraMatrix();
+    plan_.viewProjection = vp;
+    const Vec3 camPos = cam->transform()->position();
+    const Vec3 camFwd = cam->transform()->forward();
+    plan_.cameraPosition = camPos;
+    if (Light* l = mainLight()) {
+        plan_.toLight = -glm::normalize(l->transform()->forward());
+        plan_.lightColor = Vec3(l->color) * l->intensity;
+        plan_.ambient = Vec3(l->ambientColor);
+    } else {
+        // Without a sun the scene still reads: a soft light from above and in front.
+        plan_.toLight = glm::normalize(Vec3(0.3f, 1.0f, -0.6f));
+        plan_.lightColor = Vec3(0.6f);
+        plan_.ambient = Vec3(0.5f);
+    }
+
+    const Frustum frustum(vp);
+    items_.clear();
+    for (const MeshRenderer* r : renderers_) {
+        if (!r->mesh || !r->material || r->mesh->indices.empty()) continue;
+        Mat4 model = r->transform()->localToWorldMatrix();
+        Bounds b = r->mesh->bounds().Transformed(model);
+        if (r->castShadows) AddShadow(*r, b);
+        if (frustum.Outside(b)) {
+            ++plan_.culled;
+            continue;
+        }
+        items_.push_back(
+            Item{r, model, glm::dot(b.center - camPos, camFwd), r->material->EffectiveRenderQueue()});
+    }
+    // Opaque: by queue, then grouped by what a draw call shares, near to far inside a group so
+    // the depth test saves the most shading. Transparent: by queue, then far to near.
+    auto key = [](const Item& i) { return std::make_tuple(i.renderer->material->transparent(), i.queue); };
+    std::sort(items_.begin(), items_.end(), [&](const Item& a, const Item& b) {
+        if (key(a) != key(b)) return key(a) < key(b);
+        if (a.renderer->material->transparent()) return a.depth > b.depth;
+        auto ga =
+            std::make_tuple(a.renderer->material->shader, a.renderer->mesh.get(), a.renderer->texture());
+        auto gb =
+            std::make_tuple(b.renderer->material->shader, b.renderer->mesh.get(), b.renderer->texture());
+        if (ga != gb) return ga < gb;
+        return a.depth < b.depth;
+    });
+
+    plan_.instances.reserve(items_.size());
+    bool seenTransparent = false;
+    for (const Item& it : items_) {
+        const MeshRenderer& r = *it.renderer;
+        const bool transparent = r.material->transparent();
+        if (transparent && !seenTransparent) {
+            seenTransparent = true;
+            plan_.firstTransparentBatch = plan_.batches.size();
+        }
+        const Texture* tex = r.texture();
+        const auto index = static_cast<uint32_t>(plan_.instances.size());
+        plan_.instances.push_back(
+            InstanceData{it.model, r.color(), Vec4(r.textureOffset(), r.textureScale())});
+        const DrawBatch* last = plan_.batches.empty() ? nullptr : &plan_.batches.back();
+        if (last && last->mesh == r.mesh.get() && last->texture == tex &&
+            last->shader == r.material->shader && last->queue == it.queue) {
+            ++plan_.batches.back().instanceCount;
+        } else {
+            plan_.batches.push_back(DrawBatch{r.mesh.get(), tex, r.material->shader, it.queue, index, 1});
+        }
+    }
+    if (!seenTransparent) plan_.firstTransparentBatch = plan_.batches.size();
+
+    for (const LineRenderer* l : lineRenderers_) AddLines(*l, camPos);
+    return plan_;
+}
+
+void Renderer::AddShadow(const MeshRenderer&, const Bounds& b) {
+    const float bottom = b.min().y;
+    float ground = bottom;
+    float fade = 1.0f;
+    float found = 0;
+    if (shadowGround && shadowGround(Vec3(b.center.x, bottom, b.center.z), found) && found <= bottom) {
+        ground = found;
+        fade = 1.0f - std::clamp((bottom - ground) / std::max(shadowFadeHeight, 1e-3f), 0.0f, 1.0f);
+    }
+    if (fade <= 0) return;
+    const float radius = std::max(b.extents.x, b.extents.z) * shadowScale;
+    if (radius <= 0) return;
+    plan_.shadows.push_back(ShadowBlob{Vec3(b.center.x, ground, b.center.z), radius, shadowStrength * fade});
+}
+
+void Renderer::AddLines(const LineRenderer& line, const Vec3& camPos) {
+    const auto& pts = line.positions();
+    if (pts.size() < 2) return;
+    const Mat4 toWorld = line.useWorldSpace ? Mat4(1.0f) : line.transform()->localToWorldMatrix();
+    const Texture* tex = line.material ? line.material->mainTexture.get() : nullptr;
+    const Color tint = line.material ? line.material->color : Colors::WHITE;
+    const float last = static_cast<float>(pts.size() - 1);
+    std::vector<UiWorldVertex> v;
+    std::vector<uint32_t> idx;
+    for (size_t i = 0; i + 1 < pts.size(); ++i) {
+        const Vec3 a = Vec3(toWorld * Vec4(pts[i], 1.0f));
+        const Vec3 b = Vec3(toWorld * Vec4(pts[i + 1], 1.0f));
+        const Vec3 dir = b - a;
+        Vec3 side = glm::cross(dir, (a + b) * 0.5f - camPos);
+        float len = glm::length(side);
+        if (len < 1e-8f) continue;  // a zero-length segment, or one seen end-on
+        side /= len;
+        const float ta = static_cast<float>(i) / last, tb = static_cast<float>(i + 1) / last;
+        const float wa = Math::Lerp(line.startWidth, line.endWidth, ta) * 0.5f;
+        const float wb = Math::Lerp(line.startWidth, line.endWidth, tb) * 0.5f;
+        const Color ca = glm::mix(line.startColor, line.endColor, ta) * tint;
+        const Color cb = glm::mix(line.startColor, line.endColor, tb) * tint;
+        const auto base = static_cast<uint32_t>(v.size());
+        v.push_back({a + side * wa, Vec2(ta, 0), ca});
+        v.push_back({b + side * wb, Vec2(tb, 0), cb});
+        v.push_back({b - side * wb, Vec2(tb, 1), cb});
+        v.push_back({a - side * wa, Vec2(ta, 1), ca});
+        idx.insert(idx.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+    }
+    plan_.lines.AddWorldTriangles(v, idx, tex);
+}
+
+void Renderer::RenderFrame() {
+    if (!gl_) return;
+    const FramePlan& plan = BuildFrame(Screen::width, Screen::height);
+    stats_ = RenderStats{};
+    stats_.instances = static_cast<int>(plan.instances.size());
+    stats_.batches = static_cast<int>(plan.batches.size());
+    stats_.culled = plan.culled;
+    stats_.shadows = static_cast<int>(plan.shadows.size());
+    stats_.drawCalls = gl_->Draw(plan, ui_);
+}
+
+bool Renderer::ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) const {
+    if (!gl_) {
+        Log::Error("Renderer: no GL context to read pixels from");
+        return false;
+    }
+    return gl_->ReadPixels(rgba, width, height);
+}
+
+bool Renderer::WritePng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgba) {
+    if (width <= 0 || height <= 0 ||
+        rgba.size() != static_cast<size_t>(width) * static_cast<size_t>(height) * 4) {
+        Log::Error("Screenshot: no picture to write to {}", path);
+        return false;
+    }
+    std::string bytes;
+    auto append = [](void* ctx, void* data, int size) {
+        static_cast<std::string*>(ctx)->append(static_cast<const char*>(data), static_cast<size_t>(size));
+    };
+    if (!stbi_write_png_to_func(append, &bytes, width, height, 4, rgba.data(), width * 4) || bytes.empty()) {
+        Log::Error("Screenshot: the PNG encoder failed for {}", path);
+        return false;
+    }
+    if (!Platform::WriteAllTextAtomic(path, bytes, false)) return false;
+    Log::Info("Screenshot: wrote {} ({} x {})", path, width, height);
+    return true;
+}
+
+}  // namespace bf

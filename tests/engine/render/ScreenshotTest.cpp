@@ -1,0 +1,213 @@
+#include <gtest/gtest.h>
+#include <stb/stb_image.h>
+
+#include <filesystem>
+
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/platform/Platform.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Renderer.h"
+#include "support/OffscreenWindow.h"
+
+namespace bf {
+namespace {
+
+// A test scene drawn offscreen at the phone's portrait size, looked at through the camera's own
+// world-to-screen conversion: every check asks "what colour is the pixel where this thing is".
+class ScreenshotTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        window = test::OffscreenWindow();
+        ASSERT_NE(window, nullptr) << "no GL context: the offscreen video driver and Mesa are needed";
+        auto* cam = world.CreateObject("Camera");
+        cam->tag = Camera::MAIN_TAG;
+        cam->transform()->SetPosition(Vec3(0, 10, -10));
+        cam->transform()->LookAt(Vec3(0, 0, 0));
+        camera = cam->AddComponent<Camera>();
+        camera->backgroundColor = Color(0.2f, 0.3f, 0.4f, 1);
+        renderer = &world.Get<Renderer>();
+        ASSERT_TRUE(renderer->AttachContext());
+    }
+
+    MeshRenderer* Add(PrimitiveType type, const Vec3& at, ShaderKind shader, const Color& color,
+                      const Vec3& scale = Vec3(1)) {
+        auto* go = world.CreateObject("Thing");
+        go->transform()->SetPosition(at);
+        go->transform()->SetLocalScale(scale);
+        auto* r = go->AddComponent<MeshRenderer>();
+        r->mesh = Mesh::Primitive(type);
+        r->material = std::make_shared<Material>("m", shader);
+        r->material->color = color;
+        return r;
+    }
+
+    void Draw() {
+        world.Step(1.0f / 60);
+        ASSERT_TRUE(renderer->ReadPixels(pixels, width, height));
+        ASSERT_EQ(width, Screen::width);
+        ASSERT_EQ(height, Screen::height);
+    }
+
+    Color At(int x, int y) const {
+        const uint8_t* p =
+            &pixels[(static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4];
+        return Colors::FromBytes(p[0], p[1], p[2], p[3]);
+    }
+    Color AtWorld(const Vec3& p) const {
+        Vec3 s = camera->WorldToScreenPoint(p);
+        return At(static_cast<int>(s.x), static_cast<int>(s.y));
+    }
+    static void ExpectColor(const Color& got, const Color& want, const char* what) {
+        for (int i = 0; i < 4; ++i)
+            EXPECT_NEAR(got[i], want[i], 3.5f / 255.0f)
+                << what << " channel " << i << ": got (" << got.r << ", " << got.g << ", " << got.b << ", "
+                << got.a << ")";
+    }
+
+    Window* window = nullptr;
+    World world;
+    Camera* camera = nullptr;
+    Renderer* renderer = nullptr;
+    std::vector<uint8_t> pixels;
+    int width = 0, height = 0;
+};
+
+TEST_F(ScreenshotTest, ColouredBoxesShadowsLinesAndUiLandWhereTheCameraSaysTheyAre) {
+    const Color ground(0.9f, 0.85f, 0.7f, 1);
+    Add(PrimitiveType::Plane, Vec3(0), ShaderKind::Unlit, ground, Vec3(30, 1, 30));
+    Add(PrimitiveType::Box, Vec3(-2, 0.5f, 0), ShaderKind::Unlit, Colors::RED);
+    Add(PrimitiveType::Box, Vec3(2, 0.5f, 0), ShaderKind::Unlit, Colors::GREEN);
+    Add(PrimitiveType::Box, Vec3(0, 0.5f, 4), ShaderKind::Unlit, Colors::BLUE);
+    // Half-transparent white in front of the blue box.
+    Add(PrimitiveType::Box, Vec3(0, 0.5f, 2.5f), ShaderKind::Transparent, Color(1, 1, 1, 0.5f),
+        Vec3(1.5f, 3, 0.2f));
+    // A floating ball casts a soft shadow on the ground below it.
+    MeshRenderer* ball = Add(PrimitiveType::Sphere, Vec3(0, 1.6f, -3), ShaderKind::Lit, Colors::WHITE);
+    ball->castShadows = true;
+    renderer->shadowGround = [](const Vec3&, float& y) {
+        y = 0;
+        return true;
+    };
+    auto* lineGo = world.CreateObject("Line");
+    auto* line = lineGo->AddComponent<LineRenderer>();
+    const Vec3 pts[2] = {{-3, 0.05f, 6}, {3, 0.05f, 6}};
+    line->SetPositions(pts);
+    line->SetWidth(0.4f);
+    line->SetColor(Color(1, 0, 1, 1));
+
+    Draw();
+    ExpectColor(At(2, 2), Color(0.2f, 0.3f, 0.4f, 1), "background above the horizon");
+    ExpectColor(AtWorld(Vec3(-2, 1.0f, 0)), Colors::RED, "red box, top face");
+    ExpectColor(AtWorld(Vec3(2, 1.0f, 0)), Colors::GREEN, "green box, top face");
+    ExpectColor(AtWorld(Vec3(0, 1.0f, 4)), Color(0.5f, 0.5f, 1, 1), "blue box seen through white glass");
+    ExpectColor(AtWorld(Vec3(5, 0, -5)), ground, "bare ground");
+    Color shade = AtWorld(Vec3(0, 0, -3));
+    EXPECT_LT(shade.r, ground.r - 0.2f) << "the ball's shadow darkens the ground under it";
+    Color rim = AtWorld(Vec3(0.55f, 0, -3));
+    EXPECT_GT(rim.r, shade.r) << "the shadow is soft: lighter towards its edge";
+    EXPECT_LT(rim.r, ground.r);
+    ExpectColor(AtWorld(Vec3(-2.5f, 0.05f, 6)), Color(1, 0, 1, 1), "the line");
+    EXPECT_LT(renderer->stats().drawCalls, 12);
+    // Kept for a person to look at.
+    const std::string dir = ::testing::TempDir() + "bf_screenshot";
+    std::filesystem::create_directories(dir);
+    EXPECT_TRUE(Renderer::WritePng(dir + "/scene.png", width, height, pixels));
+}
+
+TEST_F(ScreenshotTest, TheSunLightsFacesTurnedTowardsItAndAmbientFillsTheRest) {
+    auto* sun = world.CreateObject("Sun");
+    sun->transform()->SetEulerAngles(Vec3(90, 0, 0));  // straight down
+    Light* light = sun->AddComponent<Light>();
+    light->color = Color(0.5f, 0.5f, 0.5f, 1);
+    light->ambientColor = Color(0.2f, 0.2f, 0.2f, 1);
+    Add(PrimitiveType::Box, Vec3(0, 0.5f, 0), ShaderKind::Lit, Color(0.8f, 0.8f, 0.8f, 1), Vec3(3, 1, 3));
+    Draw();
+    ExpectColor(AtWorld(Vec3(0, 1, 0)), Color(0.8f * 0.7f, 0.8f * 0.7f, 0.8f * 0.7f, 1), "top face, lit");
+    ExpectColor(AtWorld(Vec3(0, 0.5f, -1.5f)), Color(0.8f * 0.2f, 0.8f * 0.2f, 0.8f * 0.2f, 1),
+                "front face, ambient");
+}
+
+TEST_F(ScreenshotTest, TexturesAndPerRendererOffsetsAreSampled) {
+    auto tex = std::make_shared<Texture>("halves", 2, 1);
+    tex->filterMode = FilterMode::Point;
+    tex->SetPixel(0, 0, Colors::RED);
+    tex->SetPixel(1, 0, Colors::BLUE);
+    MeshRenderer* a =
+        Add(PrimitiveType::Plane, Vec3(-2, 0, 0), ShaderKind::Unlit, Colors::WHITE, Vec3(3, 1, 3));
+    MeshRenderer* b =
+        Add(PrimitiveType::Plane, Vec3(2, 0, 0), ShaderKind::Unlit, Colors::WHITE, Vec3(3, 1, 3));
+    a->material->mainTexture = tex;
+    b->material = a->material;
+    b->SetTextureOffset("_MainTex", Vec2(0.5f, 0));
+    Draw();
+    ExpectColor(AtWorld(Vec3(-2.75f, 0, 0)), Colors::RED, "left half of the plain plane");
+    ExpectColor(AtWorld(Vec3(-1.25f, 0, 0)), Colors::BLUE, "right half of the plain plane");
+    ExpectColor(AtWorld(Vec3(1.25f, 0, 0)), Colors::BLUE, "left half, shifted by half the texture");
+    ExpectColor(AtWorld(Vec3(2.75f, 0, 0)), Colors::RED, "right half, shifted");
+    EXPECT_EQ(renderer->stats().batches, 1) << "an offset override keeps the shared draw call";
+
+    // New pixels reach the screen after Apply.
+    tex->SetPixel(0, 0, Colors::GREEN);
+    tex->Apply();
+    Draw();
+    ExpectColor(AtWorld(Vec3(-2.75f, 0, 0)), Colors::GREEN, "updated texture");
+}
+
+TEST_F(ScreenshotTest, ScreenUiDrawsOnTopClippedAndBlended) {
+    Add(PrimitiveType::Box, Vec3(0, 0.5f, 0), ShaderKind::Unlit, Colors::RED, Vec3(4, 1, 4));
+    auto icon = std::make_shared<Texture>("icon", 1, 1, Color(1, 1, 0, 1));
+    // The UI fills the list in the render phase, before the renderer draws.
+    struct Ui : Subsystem {
+        explicit Ui(World& w) : world(w) {}
+        World& world;
+        Texture* icon = nullptr;
+        int Priority() const override { return Renderer::PRIORITY - 1; }
+        void OnPhase(Phase p, float) override {
+            if (p != Phase::Render) return;
+            UiDrawList& ui = Renderer::Of(world).uiDrawList();
+            ui.AddQuad(UiRect{10, 10, 100, 50}, Color(0, 1, 1, 1), icon);
+            ui.PushClipRect(UiRect{0, 1100, 540, 70});
+            ui.AddQuad(UiRect{0, 1000, 540, 170}, Colors::WHITE);
+            ui.PopClipRect();
+            ui.AddQuad(UiRect{200, 200, 100, 100}, Color(0, 0, 1, 0.5f));
+        }
+    };
+    world.Get<Ui>().icon = icon.get();
+    Vec3 boxTop = camera->WorldToScreenPoint(Vec3(0, 1, 0));
+    Draw();
+    ExpectColor(At(50, 30), Color(0, 1, 0, 1), "cyan tint times a yellow icon");
+    ExpectColor(At(270, 1150), Colors::WHITE, "inside the clip");
+    EXPECT_LT(At(270, 1050).r, 0.95f) << "the clipped quad does not reach above its clip";
+    ExpectColor(At(250, 250), Color(0.1f, 0.15f, 0.7f, 1), "half blue over the background");
+    ExpectColor(At(static_cast<int>(boxTop.x), static_cast<int>(boxTop.y)), Colors::RED,
+                "the scene under the UI");
+}
+
+TEST_F(ScreenshotTest, TheFrameIsWrittenAsAPngThatReadsBack) {
+    Add(PrimitiveType::Box, Vec3(0, 0.5f, 0), ShaderKind::Unlit, Colors::GREEN, Vec3(4, 1, 4));
+    Draw();
+    const std::string dir = ::testing::TempDir() + "bf_screenshot";
+    std::filesystem::create_directories(dir);
+    const std::string path = dir + "/frame.png";
+    ASSERT_TRUE(Renderer::WritePng(path, width, height, pixels));
+    int w = 0, h = 0, n = 0;
+    unsigned char* back = stbi_load(path.c_str(), &w, &h, &n, 4);
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(w, width);
+    EXPECT_EQ(h, height);
+    EXPECT_TRUE(std::equal(pixels.begin(), pixels.end(), back));
+    stbi_image_free(back);
+
+    LogCapture log;
+    EXPECT_FALSE(Renderer::WritePng(dir + "/no/such/folder/frame.png", width, height, pixels));
+    EXPECT_FALSE(Renderer::WritePng(path, 2, 2, pixels)) << "a buffer of the wrong size is refused";
+    EXPECT_TRUE(Platform::Exists(path)) << "the earlier picture is untouched";
+    EXPECT_GE(log.lines().size(), 2u);
+}
+
+}  // namespace
+}  // namespace bf
