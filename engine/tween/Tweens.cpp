@@ -276,7 +276,7 @@ bool Tweens::Goto(uint32_t slot, double to, double tolerance) {
         if (!BeginPass(slot, tolerance)) return false;
     }
     if (!done) e->completedPass = false;
-    if (!PlaceInLoop(slot, t, backwards(loop), tolerance)) return false;
+    if (!PlaceInLoop(slot, t, backwards(loop), tolerance) || !Alive(slot, generation)) return false;
     if (e->onUpdate) {
         e->onUpdate();
         if (!Alive(slot, generation)) return false;

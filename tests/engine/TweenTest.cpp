@@ -594,6 +594,16 @@ TEST_F(TweenScene, CallbacksMayKillAnyTweenIncludingTheirOwn) {
     EXPECT_EQ(a, 1.0f);
     EXPECT_FALSE(ta.IsActive());
 
+    // A setter that kills its own tween: no update or completion follows.
+    Tween self;
+    int after = 0;
+    self = Tweens::To([] { return 0.0f; }, [&](float) { self.Kill(); }, 1.0f, 0.0f)
+               .OnUpdate([&] { ++after; })
+               .OnComplete([&] { ++after; });
+    Frames(1);
+    EXPECT_EQ(after, 0);
+    EXPECT_FALSE(self.IsActive());
+
     // A completion that kills every tween of its target, then starts a fresh one on it.
     Tween fresh;
     DOMoveX(tr, 5, 0.1f).OnComplete([&] {
