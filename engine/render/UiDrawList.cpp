@@ -101,6 +101,21 @@ void UiDrawList::Append(std::vector<Command>& cmds, const Texture* texture, bool
     cmds.push_back(Command{texture, clipped, clip, firstIndex, count});
 }
 
+void UiDrawList::Append(const UiDrawList& other) {
+    const auto base = static_cast<uint32_t>(vertices_.size());
+    const auto first = static_cast<uint32_t>(indices_.size());
+    vertices_.insert(vertices_.end(), other.vertices_.begin(), other.vertices_.end());
+    for (uint32_t i : other.indices_) indices_.push_back(base + i);
+    for (const Command& c : other.commands_)
+        Append(commands_, c.texture, c.clipped, c.clip, first + c.firstIndex, c.indexCount);
+    const auto worldBase = static_cast<uint32_t>(worldVertices_.size());
+    const auto worldFirst = static_cast<uint32_t>(worldIndices_.size());
+    worldVertices_.insert(worldVertices_.end(), other.worldVertices_.begin(), other.worldVertices_.end());
+    for (uint32_t i : other.worldIndices_) worldIndices_.push_back(worldBase + i);
+    for (const Command& c : other.worldCommands_)
+        Append(worldCommands_, c.texture, false, UiRect{}, worldFirst + c.firstIndex, c.indexCount);
+}
+
 void UiDrawList::Clear() {
     vertices_.clear();
     indices_.clear();

@@ -74,6 +74,9 @@ class UiDrawList {
     void AddWorldTriangles(std::span<const UiWorldVertex> vertices, std::span<const uint32_t> indices,
                            const Texture* texture);
 
+    // Adds everything another list holds, after what this one holds.
+    void Append(const UiDrawList& other);
+
     void Clear();
     bool empty() const { return commands_.empty() && worldCommands_.empty(); }
 

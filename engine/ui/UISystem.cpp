@@ -4,6 +4,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/platform/Platform.h"
+#include "engine/render/Renderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/FloatingJoystick.h"
 #include "engine/ui/Graphic.h"
@@ -61,6 +62,8 @@ void UISystem::OnPhase(Phase phase, float) {
         Layout();
         drawList_.Clear();
         BuildDrawList(drawList_);
+        // The renderer (priority 1000) draws it later in this phase.
+        if (Renderer* r = world_.TryGet<Renderer>()) r->uiDrawList().Append(drawList_);
     }
 }
 

@@ -73,6 +73,26 @@ TEST(UiDrawListTest, WorldQuadsKeepTheirOwnBuffers) {
     EXPECT_EQ(list.worldIndices().size(), 6u);
 }
 
+TEST(UiDrawListTest, AppendingAListKeepsItsTrianglesAndCommands) {
+    Texture icon("icon", 2, 2);
+    UiDrawList a, b;
+    a.AddQuad(UiRect{0, 0, 10, 10}, Colors::WHITE);
+    b.AddQuad(UiRect{0, 0, 5, 5}, Colors::WHITE);  // same texture and clip: merges with a's last
+    b.PushClipRect(UiRect{0, 0, 2, 2});
+    b.AddQuad(UiRect{0, 0, 5, 5}, Colors::RED, &icon);
+    const Vec3 corners[4] = {{0, 1, 0}, {1, 1, 0}, {1, 0, 0}, {0, 0, 0}};
+    const Vec2 uvs[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    b.AddWorldQuad(corners, uvs, Colors::GREEN, nullptr);
+    a.Append(b);
+    ASSERT_EQ(a.commands().size(), 2u);
+    EXPECT_EQ(a.commands()[0].indexCount, 12u);
+    EXPECT_EQ(a.commands()[1].texture, &icon);
+    EXPECT_TRUE(a.commands()[1].clipped);
+    EXPECT_EQ(a.indices()[12], 8u) << "b's indices now count past a's vertices";
+    EXPECT_EQ(a.vertices().size(), 12u);
+    EXPECT_EQ(a.worldCommands().size(), 1u);
+}
+
 TEST(TextureTest, PixelsRoundTripAndBadBuffersAreRefused) {
     Texture t("t", 3, 2, Colors::BLUE);
     EXPECT_EQ(t.pixels().size(), 24u);
