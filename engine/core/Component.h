@@ -54,6 +54,7 @@ public:
     virtual void OnTriggerStay(Collider& /*other*/) {}
     virtual void OnTriggerExit(Collider& /*other*/) {}
     virtual void OnCollisionEnter(const Collision& /*collision*/) {}
+    virtual void OnCollisionExit(const Collision& /*collision*/) {}
     // Animation events raised by an Animator on the same object.
     virtual void OnAnimationEvent(std::string_view /*name*/) {}
     // Application focus gained or lost.

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -21,11 +22,23 @@ public:
     const Vec3& localPosition() const { return localPosition_; }
     const Quat& localRotation() const { return localRotation_; }
     const Vec3& localScale() const { return localScale_; }
-    void SetLocalPosition(const Vec3& p) { localPosition_ = p; }
-    void SetLocalRotation(const Quat& q) { localRotation_ = glm::normalize(q); }
-    void SetLocalScale(const Vec3& s) { localScale_ = s; }
+    void SetLocalPosition(const Vec3& p) {
+        localPosition_ = p;
+        Touch();
+    }
+    void SetLocalRotation(const Quat& q) {
+        localRotation_ = glm::normalize(q);
+        Touch();
+    }
+    void SetLocalScale(const Vec3& s) {
+        localScale_ = s;
+        Touch();
+    }
     Vec3 localEulerAngles() const { return Math::ToEuler(localRotation_); }
-    void SetLocalEulerAngles(const Vec3& e) { localRotation_ = Math::Euler(e); }
+    void SetLocalEulerAngles(const Vec3& e) {
+        localRotation_ = Math::Euler(e);
+        Touch();
+    }
 
     Vec3 position() const;
     Quat rotation() const;
@@ -53,6 +66,13 @@ public:
     void Rotate(const Vec3& eulerDegrees) { SetLocalRotation(localRotation_ * Math::Euler(eulerDegrees)); }
     void LookAt(const Vec3& worldTarget, const Vec3& worldUp = Math::UP);
 
+    // Change stamps: every change of the local pose, the scale or the parent takes a new stamp
+    // from one ever-growing counter, so the largest stamp along the parent chain changes
+    // whenever the world pose may have changed. Physics uses it to notice moved objects
+    // without comparing poses.
+    uint64_t changeStamp() const { return stamp_; }
+    uint64_t worldChangeStamp() const;
+
     Transform* parent() const { return parent_; }
     Transform* root();
     // Re-parents; with worldPositionStays the world pose is kept, otherwise the local one.
@@ -72,13 +92,16 @@ private:
     friend class GameObject;
     friend class World;
     void DetachFromParent();
+    void Touch() { stamp_ = ++stampCounter_; }
 
+    static inline uint64_t stampCounter_ = 0;
     GameObject* gameObject_;
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
     Vec3 localPosition_{0.0f};
     Quat localRotation_{1, 0, 0, 0};
     Vec3 localScale_{1.0f};
+    uint64_t stamp_ = ++stampCounter_;
 };
 
 }  // namespace bf

@@ -1,0 +1,123 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <limits>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "engine/core/World.h"
+#include "engine/physics/Bounds.h"
+#include "engine/physics/Collision.h"
+#include "engine/physics/Layers.h"
+
+class btCollisionObject;
+
+namespace bf {
+
+class Collider;
+class Rigidbody;
+
+struct RaycastHit {
+    Collider* collider = nullptr;
+    Vec3 point{0.0f};
+    Vec3 normal{0.0f};
+    float distance = 0.0f;
+};
+
+// The physics world of a World (World::Get<Physics>()). In the physics phase of every frame
+// it advances in fixed steps of 1/60 s (the frame time is accumulated; at most
+// MAX_STEPS_PER_FRAME steps per frame, the rest is dropped), and after every step it sends
+// the contact and trigger events. The rules of those events are in docs/physics.md.
+class Physics : public Subsystem {
+  public:
+    static constexpr float FIXED_STEP = 1.0f / 60.0f;
+    static constexpr int MAX_STEPS_PER_FRAME = 3;
+    static constexpr float INFINITE_DISTANCE = std::numeric_limits<float>::infinity();
+
+    explicit Physics(World& world);
+    ~Physics() override;
+    Physics(const Physics&) = delete;
+    Physics& operator=(const Physics&) = delete;
+
+    void OnPhase(Phase phase, float dt) override;
+
+    Vec3 gravity() const { return gravity_; }
+    void SetGravity(const Vec3& g);
+
+    // The collision matrix: ignored layer pairs neither touch nor raise events.
+    void IgnoreLayerCollision(int layerA, int layerB, bool ignore = true);
+    bool GetIgnoreLayerCollision(int layerA, int layerB) const;
+    // The layers a collider on `layer` meets, as a mask.
+    uint32_t CollisionMask(int layer) const;
+
+    // The nearest collider along the ray within maxDistance whose object's layer is in
+    // layerMask; triggers only when hitTriggers is set.
+    std::optional<RaycastHit> Raycast(const Vec3& origin, const Vec3& direction,
+                                      float maxDistance = INFINITE_DISTANCE, uint32_t layerMask = Layers::ALL,
+                                      bool hitTriggers = false);
+
+    // Advances exactly one fixed step now, with its events (tools and tests; the frame loop
+    // steps on its own).
+    void Simulate();
+    uint64_t stepCount() const { return stepCount_; }
+    // Touching pairs after the last step: solid contacts and trigger overlaps.
+    size_t contactPairCount() const;
+    size_t triggerPairCount() const;
+
+  private:
+    friend class Collider;
+    friend class Rigidbody;
+    struct Impl;
+    struct Pair;
+
+    // Registration, called by the components.
+    void Register(Collider* c);
+    void Unregister(Collider* c);
+    void Forget(Collider* c);  // destroyed: its pairs end without events
+    void Register(Rigidbody* b);
+    void Unregister(Rigidbody* b);
+    void Release(Rigidbody* b);  // destroyed: colliders waiting for it look again
+    void MarkDirty(Collider* c);
+    void MarkDirty(Rigidbody* b);
+    void SyncBodySettings(Rigidbody* b);
+    void PushVelocity(Rigidbody* b);
+    void ApplyImpulse(Rigidbody* b, const Vec3& linear, const Vec3& angular);
+    void TeleportNow(Rigidbody* b);
+    Vec3 BodyVelocity(const Rigidbody* b) const;
+    Vec3 BodyAngularVelocity(const Rigidbody* b) const;
+    bool BodySleeping(const Rigidbody* b) const;
+    void WakeBody(Rigidbody* b);
+
+    // The step.
+    void SyncScene();
+    void BuildCollider(Collider* c);
+    void BuildBody(Rigidbody* b);
+    void RemoveFromWorld(Collider* c);
+    void RemoveFromWorld(Rigidbody* b);
+    void DestroyObject(btCollisionObject* o, bool wake);
+    void WakeAround(const Bounds& area);
+    void FollowTransforms();
+    void PlaceBodyTriggers(Rigidbody* b);
+    void WriteBack();
+    void CollectPairs(std::vector<Pair>& out);
+    void DispatchEvents();
+    template <class F>
+    void Deliver(Collider* self, Collider* other, F&& call);
+    void RefilterAll();
+
+    World& world_;
+    std::unique_ptr<Impl> impl_;
+    Vec3 gravity_{0.0f, -9.81f, 0.0f};
+    std::array<uint32_t, Layers::MAX_LAYERS> collisionMask_;
+    double accumulator_ = 0.0;
+    uint64_t stepCount_ = 0;
+    uint32_t nextPresenceId_ = 1;
+    std::vector<Collider*> colliders_;
+    std::vector<Rigidbody*> bodies_;
+    std::vector<Collider*> dirtyColliders_;
+    std::vector<Rigidbody*> dirtyBodies_;
+    bool inStep_ = false;
+};
+
+}  // namespace bf
