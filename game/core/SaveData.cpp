@@ -542,4 +542,20 @@ std::vector<std::string> SaveData::Repair(const SaveLimits& limits) {
     return log;
 }
 
+SaveData::LoadResult SaveData::Load(std::string_view text, SaveData& out, const SaveLimits& limits) {
+    LoadResult result;
+    SaveData parsed;
+    ParseResult p = Parse(text, parsed);
+    if (!p.ok) {
+        result.error = std::move(p.error);
+        return result;
+    }
+    SaveData live(parsed);
+    result.changes = std::move(p.repairs);
+    for (std::string& line : live.Repair(limits)) result.changes.push_back(std::move(line));
+    out = std::move(live);
+    result.readable = true;
+    return result;
+}
+
 }  // namespace bf::game

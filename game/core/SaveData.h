@@ -155,6 +155,16 @@ struct SaveData {
     // long as levelUnlockedCount, counts in range, indexes pointing at real sites, slots and
     // pets). Returns one line per change; a valid save is left untouched.
     std::vector<std::string> Repair(const SaveLimits& limits = {});
+
+    struct LoadResult {
+        bool readable = false;
+        std::string error;                 // why the text is not a save file (when !readable)
+        std::vector<std::string> changes;  // what had to be changed to make the save valid
+    };
+    // The loader: parses `text` into a new record, copies it into `out` with the records' copy
+    // constructors and repairs what breaks the game's rules. When the text is not readable,
+    // `out` is left as it was.
+    static LoadResult Load(std::string_view text, SaveData& out, const SaveLimits& limits = {});
 };
 
 }  // namespace bf::game
