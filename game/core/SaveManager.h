@@ -1,32 +1,120 @@
 #pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
 #include "engine/core/Routine.h"
+#include "game/core/AIData.h"
 #include "game/core/SaveData.h"
 #include "game/core/Singleton.h"
 
 namespace bf::game {
 
-// Owns the in-memory save and the save file. For now only the loading sequence's order stands:
-// the file itself arrives with the save manager's own work.
+// Owns the in-memory save and the save file. The file is read once, by the loading sequence,
+// and rewritten whole after every change; progress changes only through the operations whose
+// names begin with Save.
+//
+// The file is replaced atomically (a temporary file renamed over it), so a crash leaves the
+// old save or the new one, never a mix. A file that cannot be read is kept aside under a
+// timestamped name and a new game starts; a file that breaks the game's rules is repaired,
+// with a copy of the original kept aside. A write the disk refuses loses nothing: the save
+// stays in memory, the old file stays whole and the next save tries again.
 class SaveManager : public Singleton<SaveManager> {
   public:
     // How long the loading screen stays up.
     static constexpr float LOADING_SECONDS = 1.25f;
+    // Whether each save waits for the disk to hold it (fsync). A killed game loses nothing
+    // either way; only a power cut within the last few seconds could. See docs/save-file.md.
+    static constexpr bool SYNC_WRITES = false;
+    // A save is a few hundred bytes per dig site; a file far larger is not a save.
+    static constexpr size_t MAX_FILE_BYTES = 4u << 20;
 
-    // The in-memory save, the only copy of progress.
-    SaveData currentSaveFile;
+    // The in-memory save, the only copy of progress. Empty until the loading sequence runs
+    // (or a save operation runs before it).
+    std::optional<SaveData> currentSaveFile;
 
     void Awake() override;
+    // The Z key deletes the save file (where a keyboard is attached).
+    void Update() override;
+
     // Does nothing.
     void Initialize();
-    // Starts the loading sequence: loading screen, the records handed out, a wait, the game.
+    // Starts the loading sequence: loading screen, the save read (or a new game made), the
+    // records handed to the managers, a wait, the loading screen hidden, the game started.
     void LoadingSequence();
-    // One more dig site unlocked: an entry appended to every per-site array.
+
+    // currentSaveFile = a new save. Does not write the file.
+    void MakeNewSave();
+    // Writes currentSaveFile over the save file. False (with an error line) when the disk
+    // refused; nothing is lost and the next save tries again.
+    bool Save();
+    // Deletes the save file; the in-memory save stays, so the next save writes it again.
+    void DeleteSave();
+
+    void SavePlayerGold(int32_t gold);
+    void SavePlayerGem(int32_t gem);
+    void SavePlayerExp(int32_t exp);
+    void SavePlayerLevel(int32_t level);
+    void SaveCodexShownState();
+    // Counts above 3 are ignored; otherwise one more empty pet slot.
+    void SavePlayerPetSlotUnlockCount(int32_t count);
+    // levelIndex < 0 empties the slot.
+    void SavePlayerPetEquip(int32_t uiIndex, int32_t levelIndex, int32_t petIndex);
+    // One more dig site: a new entry in every per-site list.
     void SaveNewUnlockedLevel();
-    // The pit depth reached at a site.
-    void SaveDirtAreaLevel(int index, int level);
+    // Helper slot `index` of the current site from the site's helper data.
+    void SaveAIData(const AIData& data, int32_t index, bool monumentRoute);
+    // The current site's bone dinosaur completion was logged.
+    void SaveLoggedDinoData();
+    void SaveNewUnlockedHelperHub(int32_t level);
+    void SaveNewUnlockedMonument(int32_t level);
+    void SaveNewUnlockedPetHub(int32_t level);
+    // Sets `amt` into each flagged unlock amount of the site.
+    void SaveCheckPointUnlockFee(int32_t levelIndex, int32_t amt, bool helper = false, bool monument = false,
+                                 bool petHub = false, bool bridge = false);
+    // Sets `amt` into the flagged handed-in amounts of the site.
+    void SaveCollectibleAmt(int32_t levelIndex, int32_t amt, bool earnMoney, bool monument);
+    // A pet of the current site's shop is now owned (once).
+    void SaveNewPetUnlocked(int32_t index);
+    void SaveDirtAreaLevel(int32_t index, int32_t level);
+    void SaveTutorialProgress(bool completed, bool earnMoneyTute, bool unlockShopTute,
+                              bool unlockScienceLabTute, bool donateScienceLabTute, bool unlockNewLevelTute);
+    void SaveSettings(bool isSoundOn, bool isVibrationOn);
+
+    // The data folder followed by "/PlayerSave".
+    static std::string SavePath();
+
+    // The loading sequence's steps in the order they ran, one line each
+    // ("LevelManager.OnLoad", ...).
+    const std::vector<std::string>& loadingSteps() const { return loadingSteps_; }
 
   private:
     Routine Loading();
+    // Reads the save file into currentSaveFile; false when there is none to read (or it could
+    // not be read and was moved aside), which makes this a first start.
+    bool ReadSaveFile(const std::string& path);
+    void KeepUnreadableAside(const std::string& path, const std::string& reason);
+    // Copies `text` to a new, timestamped name beside the save.
+    void KeepCopyAside(const std::string& path, const std::string& text, const char* tag);
+    // What the scene's dig sites allow a loaded save to name.
+    static SaveLimits Limits();
+    void HandOverLoadedSave();
+    void StartNewGame();
+    // Records and logs one loading step; a missing manager is logged and its step skipped.
+    template <class M, class F>
+    void Step(M* manager, const char* what, F&& call);
+    void Step(const char* what);
+
+    SaveData& EnsureSave();
+    // The site the player stands on.
+    static int32_t CurrentSite();
+
+    std::vector<std::string> loadingSteps_;
+    // Whether what lies at the save path is this run's: read, found missing or written by it.
+    bool fileIsOurs_ = false;
+    // Set when an unreadable file could not be moved aside: writing would destroy it.
+    bool keepFileUntouched_ = false;
 };
 
 }  // namespace bf::game

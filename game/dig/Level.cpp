@@ -38,8 +38,9 @@ Routine Level::StartUp() {
     // The saved routes are read before the helpers spawn: the list must not be taken again
     // after a wait, when an unlock may have grown it.
     std::vector<AISaveData> entries;
-    if (SaveManager* save = SaveManager::instance()) {
-        const auto& sites = save->currentSaveFile.levelData.aiShopSaveData;
+    SaveManager* save = SaveManager::instance();
+    if (save && save->currentSaveFile) {
+        const auto& sites = save->currentSaveFile->levelData.aiShopSaveData;
         if (myLevelIndex >= 0 && myLevelIndex < static_cast<int>(sites.size()))
             entries = sites[static_cast<size_t>(myLevelIndex)].aiShopSaveData;
     }
