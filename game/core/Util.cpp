@@ -2,7 +2,14 @@
 
 #include <unordered_map>
 
+#include "engine/core/GameObject.h"
+#include "engine/physics/Collision.h"
+#include "engine/render/LineRenderer.h"
 #include "engine/tween/Ease.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "engine/tween/TransformTweens.h"
 
 namespace bf::game {
@@ -71,6 +78,29 @@ void Util::SetLocalYPos(Transform* t, float y) {
     Vec3 p = t->localPosition();
     p.y = y;
     t->SetLocalPosition(p);
+}
+
+void Util::ChangeIMGAlpha(Image* image, float alpha) {
+    if (image) image->SetAlpha(alpha);
+}
+
+namespace {
+void SetObjectActive(const Component* c, bool state) {
+    if (c) c->gameObject()->SetActive(state);
+}
+}  // namespace
+
+void Util::SetActive(RectTransform* rect, bool state) { SetObjectActive(rect, state); }
+void Util::SetActive(Text* label, bool state) { SetObjectActive(label, state); }
+void Util::SetActive(Button* button, bool state) { SetObjectActive(button, state); }
+void Util::SetActive(Image* image, bool state) { SetObjectActive(image, state); }
+
+bool Util::CompareTag(const Collision& collision, std::string_view tag) {
+    return collision.gameObject && collision.gameObject->CompareTag(tag);
+}
+
+void Util::ResetPosition(LineRenderer* line) {
+    if (line) line->SetPositionCount(0);
 }
 
 }  // namespace bf::game

@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -8,14 +9,19 @@
 #include "engine/core/Transform.h"
 #include "engine/tween/Tween.h"
 
+namespace bf {
+class Button;
+class Image;
+class LineRenderer;
+class RectTransform;
+class Text;
+struct Collision;
+}  // namespace bf
+
 namespace bf::game {
 
 // Small operations shared across the game: a delayed action, the standard panel open and close
 // animations, a list shuffle, and one-line shorthands.
-//
-// Still to come with the UI and render engines: ChangeIMGAlpha (image), SetActive for UI
-// rectangles, labels, buttons and images, CompareTag of a collision and ResetPosition of a
-// line renderer.
 class Util {
   public:
     static constexpr float PANEL_ANIMATION_SECONDS = 0.5f;
@@ -52,6 +58,21 @@ class Util {
 
     static void SetYPos(Transform* t, float y);
     static void SetLocalYPos(Transform* t, float y);
+
+    // Sets the image colour's alpha, keeping red, green and blue.
+    static void ChangeIMGAlpha(Image* image, float alpha);
+
+    // Shows or hides the element's object. A missing element is ignored.
+    static void SetActive(RectTransform* rect, bool state);
+    static void SetActive(Text* label, bool state);
+    static void SetActive(Button* button, bool state);
+    static void SetActive(Image* image, bool state);
+
+    // True when the collision's other object carries the tag.
+    static bool CompareTag(const Collision& collision, std::string_view tag);
+
+    // Clears a drawn line (its point count goes to 0).
+    static void ResetPosition(LineRenderer* line);
 };
 
 }  // namespace bf::game

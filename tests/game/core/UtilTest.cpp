@@ -5,6 +5,9 @@
 #include <vector>
 
 #include "engine/core/World.h"
+#include "engine/physics/Collision.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/ui/Image.h"
 #include "game/core/Util.h"
 
 using namespace bf;
@@ -188,4 +191,36 @@ TEST_F(Panel, ClosingThenOpeningAgainStartsFromZero) {
     Play(1);
     EXPECT_GT(rect->localScale().x, 0.0f);
     EXPECT_LT(rect->localScale().x, 0.5f);
+}
+
+TEST_F(UtilScene, ShorthandsActOnTheirObjectAndIgnoreMissingOnes) {
+    auto* image = world.CreateObject("image")->AddComponent<Image>();
+    image->color = Color(0.2f, 0.4f, 0.6f, 1.0f);
+    Util::ChangeIMGAlpha(image, 0.25f);
+    EXPECT_FLOAT_EQ(image->color.r, 0.2f);
+    EXPECT_FLOAT_EQ(image->color.g, 0.4f);
+    EXPECT_FLOAT_EQ(image->color.b, 0.6f);
+    EXPECT_FLOAT_EQ(image->color.a, 0.25f);
+
+    Util::SetActive(image, false);
+    EXPECT_FALSE(image->gameObject()->activeSelf());
+    Util::SetActive(image, true);
+    EXPECT_TRUE(image->gameObject()->activeSelf());
+
+    auto* line = world.CreateObject("line")->AddComponent<LineRenderer>();
+    line->SetPositionCount(5);
+    Util::ResetPosition(line);
+    EXPECT_EQ(line->positionCount(), 0);
+
+    GameObject* player = world.CreateObject("player");
+    player->tag = "Player";
+    Collision hit;
+    EXPECT_FALSE(Util::CompareTag(hit, "Player"));
+    hit.gameObject = player;
+    EXPECT_TRUE(Util::CompareTag(hit, "Player"));
+    EXPECT_FALSE(Util::CompareTag(hit, "Collector"));
+
+    Util::ChangeIMGAlpha(nullptr, 0.5f);
+    Util::SetActive(static_cast<Image*>(nullptr), false);
+    Util::ResetPosition(nullptr);
 }
