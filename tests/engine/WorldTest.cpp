@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/World.h"
+#include "engine/tween/Tweens.h"
 
 using namespace bf;
 
@@ -92,4 +93,34 @@ TEST(World, SeveralObjectsDestroyedInOneFrameAllGo) {
     EXPECT_EQ(std::count(t.lines.begin(), t.lines.end(), "a.OnDestroy"), 1);
     EXPECT_EQ(std::count(t.lines.begin(), t.lines.end(), "b.OnDestroy"), 1);
     EXPECT_EQ(std::count(t.lines.begin(), t.lines.end(), "bc.OnDestroy"), 1);
+}
+
+// One frame runs updates, then routines, then tweens, then late updates. An object destroyed in
+// its Update is skipped by the later phases' dispatch (its routine and tween, started before,
+// still run this frame) and is gone when the frame ends.
+TEST(World, OneFrameRunsUpdateRoutinesTweensLateUpdateThenDestroys) {
+    struct SelfDestroying : Tracer {
+        SelfDestroying() : Tracer("a") {}
+        void Update() override {
+            Tracer::Update();
+            Destroy(gameObject());
+        }
+    };
+    World w;
+    TraceScope t;
+    auto* tracer = w.CreateObject("a")->AddComponent<SelfDestroying>();
+    tracer->StartCoroutine([](Tracer* self) -> Routine {
+        co_await NextFrame();
+        self->Rec("Routine");
+    }(tracer));
+    Tweens::To([] { return 0.0f; }, [tracer](float) { tracer->Rec("Tween"); }, 1.0f, 10.0f);
+    t.lines.clear();
+    // A second object shows the late phase still runs for everyone else.
+    w.CreateObject("b")->AddComponent<Tracer>("b");
+    t.lines.clear();
+    w.Step(1.0f / 60);
+    std::vector<std::string> expected{"a.Start",  "b.Start",      "a.Update",    "b.Update",   "a.Routine",
+                                      "a.Tween", "b.LateUpdate", "a.OnDisable", "a.OnDestroy"};
+    EXPECT_EQ(t.lines, expected);
+    EXPECT_EQ(w.objects().size(), 1u);
 }
