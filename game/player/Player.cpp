@@ -2,6 +2,10 @@
 
 namespace bf::game {
 
+void Player::GainExp() {
+    // Stub: the behaviour arrives with this manager's own work.
+}
+
 void Player::Awake() {
     RegisterSingleton();
 }

@@ -12,6 +12,8 @@ class Player : public Singleton<Player> {
     void Initialize();
     // Takes the saved wallet, level and pets.
     void OnLoad(const PlayerSaveData& data);
+    // One point of experience for a broken dirt block.
+    void GainExp();
 };
 
 }  // namespace bf::game
