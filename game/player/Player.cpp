@@ -18,4 +18,8 @@ void Player::OnLoad(const PlayerSaveData&) {
     // Stub: the behaviour arrives with this manager's own work.
 }
 
+void Player::UpdatePlayerGoldUI() {
+    // Stub: the wallet arrives with the player's own work.
+}
+
 }  // namespace bf::game

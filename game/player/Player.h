@@ -7,6 +7,12 @@ namespace bf::game {
 // The player's wallet, experience, level, carry capacity and pets.
 class Player : public Singleton<Player> {
   public:
+    int collectibleAmt = 0;
+    int playerLevel = 1;
+    int maxCarryCapacity = 30;
+    int collectedExp = 0;
+    int expToLevel = 50;
+
     void Awake() override;
     // Works out the experience to the next level and the carry capacity.
     void Initialize();
@@ -14,6 +20,8 @@ class Player : public Singleton<Player> {
     void OnLoad(const PlayerSaveData& data);
     // One point of experience for a broken dirt block.
     void GainExp();
+    // Shows the current gold on the HUD counter.
+    void UpdatePlayerGoldUI();
 };
 
 }  // namespace bf::game
