@@ -712,9 +712,19 @@ void Navigation::MoveOnLink(NavMeshAgent* a, float dt) {
     };
     switch (a->linkPhase_) {
         case NavMeshAgent::LinkPhase::Approach:
-            if (advance(a->link_.startPos))
-                a->linkPhase_ = a->autoTraverseOffMeshLink ? NavMeshAgent::LinkPhase::Crossing
-                                                           : NavMeshAgent::LinkPhase::Waiting;
+            if (advance(a->link_.startPos)) {
+                if (a->autoTraverseOffMeshLink) {
+                    a->linkPhase_ = NavMeshAgent::LinkPhase::Crossing;
+                } else {
+                    // From here the game carries it across: it waits standing on the link's start.
+                    a->linkPhase_ = NavMeshAgent::LinkPhase::Waiting;
+                    a->linkVelocity_ = Vec3(0.0f);
+                    dtVcopy(ag->npos, P(pos));
+                    a->transform()->SetPosition(pos + Vec3(0.0f, a->baseOffset, 0.0f));
+                    a->lastWritten_ = a->transform()->position();
+                    return;
+                }
+            }
             break;
         case NavMeshAgent::LinkPhase::Crossing:
             if (advance(a->link_.endPos)) {
