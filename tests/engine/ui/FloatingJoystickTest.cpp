@@ -3,6 +3,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/FloatingJoystick.h"
 #include "engine/ui/Image.h"
+#include "support/CaseNames.h"
 #include "tests/engine/ui/UiFixture.h"
 
 using namespace bf;
@@ -82,7 +83,7 @@ TEST_P(JoystickDrag, AxesFollowTheDragFromThePressPoint) {
     EXPECT_FALSE(stick->background->gameObject()->activeSelf());
 }
 
-INSTANTIATE_TEST_SUITE_P(Drag, JoystickDrag, testing::ValuesIn(DRAG_CASES));
+INSTANTIATE_TEST_SUITE_P(Drag, JoystickDrag, testing::ValuesIn(DRAG_CASES), bf::test::NameFromWhat{});
 
 TEST_F(JoystickFixture, TouchesThatJumpAndLoseTheirReleaseStillRead) {
     // Touch screens send a press with no move before it, jumps between moves, and sometimes

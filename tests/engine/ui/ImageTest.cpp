@@ -2,6 +2,7 @@
 
 #include "engine/render/Texture.h"
 #include "engine/ui/Image.h"
+#include "support/CaseNames.h"
 #include "tests/engine/ui/UiFixture.h"
 
 using namespace bf;
@@ -91,7 +92,7 @@ TEST_P(ImageFill, CoversTheFilledPart) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Fill, ImageFill, testing::ValuesIn(FILL_CASES));
+INSTANTIATE_TEST_SUITE_P(Fill, ImageFill, testing::ValuesIn(FILL_CASES), bf::test::NameFromWhat{});
 
 TEST_F(UiFixture, FilledImageCropsItsSpriteNotStretchesIt) {
     auto tex = std::make_shared<Texture>("strip", 8, 4);

@@ -2,6 +2,7 @@
 
 #include <glm/gtx/string_cast.hpp>
 
+#include "support/CaseNames.h"
 #include "tests/engine/ui/UiFixture.h"
 
 using namespace bf;
@@ -64,7 +65,7 @@ TEST_P(RectLayout, PlacesTheRectangle) {
     EXPECT_EQ(r->anchoredPosition(), c.anchoredPosition);
 }
 
-INSTANTIATE_TEST_SUITE_P(Anchors, RectLayout, testing::ValuesIn(LAYOUT_CASES));
+INSTANTIATE_TEST_SUITE_P(Anchors, RectLayout, testing::ValuesIn(LAYOUT_CASES), bf::test::NameFromWhat{});
 
 namespace {
 struct ScalerCase {
@@ -112,7 +113,7 @@ TEST_P(ScalerMatch, ScalesTheCanvasToTheScreen) {
     EXPECT_NEAR(p.y, float(c.height) - 50 * c.expectScale, 1e-2f);
 }
 
-INSTANTIATE_TEST_SUITE_P(Scaler, ScalerMatch, testing::ValuesIn(SCALER_CASES));
+INSTANTIATE_TEST_SUITE_P(Scaler, ScalerMatch, testing::ValuesIn(SCALER_CASES), bf::test::NameFromWhat{});
 
 TEST_F(UiFixture, MovingTheTransformMovesTheAnchoredPosition) {
     SetScreen(400, 300);

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "engine/ui/RichText.h"
+#include "support/CaseNames.h"
 
 using namespace bf;
 
@@ -40,9 +41,13 @@ bool KnownIcon(std::string_view name) {
 }
 
 struct Case {
+    const char* what;
     const char* input;
     const char* expected;
 };
+void PrintTo(const Case& c, std::ostream* os) {
+    *os << c.input;
+}
 
 }  // namespace
 
@@ -54,44 +59,68 @@ TEST_P(RichTextParse, Items) {
 }
 
 // Well-formed labels of the game and the variations the markup allows.
-INSTANTIATE_TEST_SUITE_P(
-    WellFormed, RichTextParse,
-    testing::Values(
-        Case{"HOLE 3", "'HOLE 3'"}, Case{"", ""},
-        Case{"+ 25<sprite name=ui_goldicon>", "'+ 25'[ui_goldicon]"},
-        Case{"12<sprite name=\"ui_goldicon\">", "'12'[ui_goldicon]"},
-        Case{"<sprite=\"icons\" name=ui_arrow>", "[ui_arrow]"}, Case{"<SPRITE NAME=ui_arrow>", "[ui_arrow]"},
-        Case{"<sprite name = ui_arrow tint=1>", "[ui_arrow]"},
-        Case{"<color=green>COMPLETED</color>", "{#00ff00ff}'COMPLETED'"},
-        Case{"<color=#F00>a</color>b", "{#ff0000ff}'a''b'"}, Case{"<color=#12345678>a", "{#12345678}'a'"},
-        Case{"<color=#ff000080>a", "{#ff000080}'a'"}, Case{"<color=#abc8>a", "{#aabbcc88}'a'"},
-        Case{"<size=20>big</size> small", "{20}'big'' small'"}, Case{"<size=150%>x", "{15}'x'"},
-        Case{"<size=+4>x", "{14}'x'"}, Case{"<size=-4>x", "{6}'x'"}, Case{"<size=2em>x", "{20}'x'"},
-        // The level-up texts: a space after '=', a lone quote, tags closed out of order.
-        Case{"LEVEL 2 \n <color=white><size= 85>LEVEL UP!</size></color>",
-             "'LEVEL 2 '|' '{#ffffffff 85}'LEVEL UP!'"},
-        Case{"<size= 82>30 <sprite name=ui_arrow> <color=\"green>33</size></color>\n Carry Capacity ",
-             "{82}'30 '{82}[ui_arrow]{82}' '{#00ff00ff 82}'33'|' Carry Capacity '"},
-        Case{"a\\nb", "'a'|'b'"}, Case{"a<br>b", "'a'|'b'"}, Case{"a\r\nb", "'a'|'b'"},
-        Case{"<color=red><color=blue>b</color>r</color>n", "{#0000ffff}'b'{#ff0000ff}'r''n'"},
-        Case{"<color=red>unclosed", "{#ff0000ff}'unclosed'"}));
+const Case WELL_FORMED[] = {
+    {"plain text", "HOLE 3", "'HOLE 3'"},
+    {"empty", "", ""},
+    {"gold amount with its icon", "+ 25<sprite name=ui_goldicon>", "'+ 25'[ui_goldicon]"},
+    {"icon name in quotes", "12<sprite name=\"ui_goldicon\">", "'12'[ui_goldicon]"},
+    {"icon with an atlas name", "<sprite=\"icons\" name=ui_arrow>", "[ui_arrow]"},
+    {"tag in capitals", "<SPRITE NAME=ui_arrow>", "[ui_arrow]"},
+    {"spaces around equals and extra attributes", "<sprite name = ui_arrow tint=1>", "[ui_arrow]"},
+    {"colour by name", "<color=green>COMPLETED</color>", "{#00ff00ff}'COMPLETED'"},
+    {"short hex colour", "<color=#F00>a</color>b", "{#ff0000ff}'a''b'"},
+    {"long hex colour with alpha", "<color=#12345678>a", "{#12345678}'a'"},
+    {"red at half alpha", "<color=#ff000080>a", "{#ff000080}'a'"},
+    {"short hex colour with alpha", "<color=#abc8>a", "{#aabbcc88}'a'"},
+    {"absolute size", "<size=20>big</size> small", "{20}'big'' small'"},
+    {"size in percent", "<size=150%>x", "{15}'x'"},
+    {"size grown", "<size=+4>x", "{14}'x'"},
+    {"size shrunk", "<size=-4>x", "{6}'x'"},
+    {"size in em", "<size=2em>x", "{20}'x'"},
+    // The level-up texts: a space after '=', a lone quote, tags closed out of order.
+    {"level up title", "LEVEL 2 \n <color=white><size= 85>LEVEL UP!</size></color>",
+     "'LEVEL 2 '|' '{#ffffffff 85}'LEVEL UP!'"},
+    {"level up stat line",
+     "<size= 82>30 <sprite name=ui_arrow> <color=\"green>33</size></color>\n Carry Capacity ",
+     "{82}'30 '{82}[ui_arrow]{82}' '{#00ff00ff 82}'33'|' Carry Capacity '"},
+    {"escaped line break", "a\\nb", "'a'|'b'"},
+    {"br tag", "a<br>b", "'a'|'b'"},
+    {"windows line break", "a\r\nb", "'a'|'b'"},
+    {"nested colours", "<color=red><color=blue>b</color>r</color>n", "{#0000ffff}'b'{#ff0000ff}'r''n'"},
+    {"colour never closed", "<color=red>unclosed", "{#ff0000ff}'unclosed'"},
+};
+INSTANTIATE_TEST_SUITE_P(WellFormed, RichTextParse, testing::ValuesIn(WELL_FORMED), bf::test::NameFromWhat{});
 
 // Anything that is not a well-formed, known tag stays as it is written.
-INSTANTIATE_TEST_SUITE_P(
-    Malformed, RichTextParse,
-    testing::Values(Case{"a < b", "'a < b'"}, Case{"<", "'<'"}, Case{">", "'>'"}, Case{"<>", "'<>'"},
-                    Case{"</>", "'</>'"}, Case{"<color=notacolour>x", "'<color=notacolour>x'"},
-                    Case{"<color>x", "'<color>x'"}, Case{"<color=#12345>x", "'<color=#12345>x'"},
-                    Case{"<color=#ggg>x", "'<color=#ggg>x'"}, Case{"<size=big>x", "'<size=big>x'"},
-                    Case{"<size=>x", "'<size=>x'"}, Case{"<size=-20>x", "'<size=-20>x'"},
-                    Case{"<size=nan>x", "'<size=nan>x'"}, Case{"<b>bold</b>", "'<b>bold</b>'"},
-                    Case{"x</color>", "'x</color>'"}, Case{"</size>x", "'</size>x'"},
-                    Case{"<sprite>", "'<sprite>'"}, Case{"<sprite name=>", "'<sprite name=>'"},
-                    Case{"<sprite=7>", "'<sprite=7>'"},
-                    Case{"<sprite name=ui_missing>", "'<sprite name=ui_missing>'"},
-                    Case{"<sprite name=\"ui_arrow>", "[ui_arrow]"}, Case{"<color=red", "'<color=red'"},
-                    Case{"<<color=red>>", "'<'{#ff0000ff}'>'"}, Case{"<color=red\n>x", "'<color=red'|'>x'"},
-                    Case{"<br x>", "'<br x>'"}, Case{"</color extra>", "'</color extra>'"}));
+const Case MALFORMED[] = {
+    {"less than in prose", "a < b", "'a < b'"},
+    {"lone open bracket", "<", "'<'"},
+    {"lone close bracket", ">", "'>'"},
+    {"empty tag", "<>", "'<>'"},
+    {"empty closing tag", "</>", "'</>'"},
+    {"unknown colour name", "<color=notacolour>x", "'<color=notacolour>x'"},
+    {"colour without value", "<color>x", "'<color>x'"},
+    {"hex colour of five digits", "<color=#12345>x", "'<color=#12345>x'"},
+    {"hex colour with bad digits", "<color=#ggg>x", "'<color=#ggg>x'"},
+    {"size that is a word", "<size=big>x", "'<size=big>x'"},
+    {"size without value", "<size=>x", "'<size=>x'"},
+    {"size shrunk below zero", "<size=-20>x", "'<size=-20>x'"},
+    {"size not a number", "<size=nan>x", "'<size=nan>x'"},
+    {"unknown tag", "<b>bold</b>", "'<b>bold</b>'"},
+    {"closing colour with none open", "x</color>", "'x</color>'"},
+    {"closing size with none open", "</size>x", "'</size>x'"},
+    {"icon without name", "<sprite>", "'<sprite>'"},
+    {"icon with empty name", "<sprite name=>", "'<sprite name=>'"},
+    {"icon by index", "<sprite=7>", "'<sprite=7>'"},
+    {"icon the game does not have", "<sprite name=ui_missing>", "'<sprite name=ui_missing>'"},
+    {"icon name with one quote", "<sprite name=\"ui_arrow>", "[ui_arrow]"},
+    {"tag never closed", "<color=red", "'<color=red'"},
+    {"doubled brackets", "<<color=red>>", "'<'{#ff0000ff}'>'"},
+    {"line break inside a tag", "<color=red\n>x", "'<color=red'|'>x'"},
+    {"br with an attribute", "<br x>", "'<br x>'"},
+    {"closing tag with an attribute", "</color extra>", "'</color extra>'"},
+};
+INSTANTIATE_TEST_SUITE_P(Malformed, RichTextParse, testing::ValuesIn(MALFORMED), bf::test::NameFromWhat{});
 
 TEST(RichText, OverlongTagIsPlainText) {
     std::string longTag = "<color=" + std::string(200, 'r') + ">";

@@ -5,6 +5,7 @@
 #include "engine/ui/SpriteRegistry.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextLayout.h"
+#include "support/CaseNames.h"
 #include "tests/engine/ui/UiFixture.h"
 
 using namespace bf;
@@ -32,10 +33,14 @@ std::vector<std::string> Lines(const TextLayout::Result& r) {
 }
 
 struct WrapCase {
+    const char* what;
     const char* text;
     float width;
     std::vector<std::string> lines;
 };
+void PrintTo(const WrapCase& c, std::ostream* os) {
+    *os << '"' << c.text << "\" in " << c.width;
+}
 
 }  // namespace
 
@@ -47,14 +52,16 @@ TEST_P(TextWrap, BreaksLinesAtSpaces) {
 }
 
 // 10-unit text: a letter is 5.5 wide, a space 3.
-INSTANTIATE_TEST_SUITE_P(Wrap, TextWrap,
-                         testing::Values(WrapCase{"abc def", 100, {"abcdef"}},  // one line: y never changes
-                                         WrapCase{"abc def", 30, {"abc", "def"}},
-                                         WrapCase{"abc   def", 30, {"abc", "def"}},
-                                         WrapCase{"abcdefgh", 23, {"abcd", "efgh"}},
-                                         WrapCase{"a\nb", 100, {"a", "b"}},
-                                         WrapCase{"abc def ghi", 40, {"abcdef", "ghi"}},
-                                         WrapCase{"ab cd", 0, {"abcd"}}));  // no width: no wrapping
+const WrapCase WRAP_CASES[] = {
+    {"fits on one line", "abc def", 100, {"abcdef"}},  // one line: y never changes
+    {"breaks at the space", "abc def", 30, {"abc", "def"}},
+    {"several spaces break once", "abc   def", 30, {"abc", "def"}},
+    {"a word longer than the line breaks inside", "abcdefgh", 23, {"abcd", "efgh"}},
+    {"line feed", "a\nb", 100, {"a", "b"}},
+    {"fills each line before breaking", "abc def ghi", 40, {"abcdef", "ghi"}},
+    {"no width means no wrapping", "ab cd", 0, {"abcd"}},
+};
+INSTANTIATE_TEST_SUITE_P(Wrap, TextWrap, testing::ValuesIn(WRAP_CASES), bf::test::NameFromWhat{});
 
 TEST(TextLayout, AlignmentPlacesLinesInTheRectangle) {
     // "ab" is 11 wide and 11.7 tall in a 100 x 100 box.
