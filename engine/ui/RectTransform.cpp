@@ -32,10 +32,16 @@ Vec2 RectTransform::AnchorReference() const {
 void RectTransform::Pull() const {
     const Vec3& lp = transform()->localPosition();
     if (!synced_) {
-        // A new element starts from its anchored position (0 unless set), whatever the
-        // Transform held; the next write places it.
         synced_ = true;
         written_ = lp;
+        if (!parentRect()) {
+            // A root (a canvas placed in the world) stays where its Transform put it.
+            anchoredPosition_ = Vec2(lp);
+            writtenRef_ = Vec2(0.0f);
+            return;
+        }
+        // A new element starts from its anchored position (0 unless set), whatever the
+        // Transform held; the next write places it.
         writtenRef_ = Vec2(lp) - anchoredPosition_;
         return;
     }

@@ -4,6 +4,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/platform/Platform.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/FloatingJoystick.h"
@@ -93,9 +94,24 @@ void UISystem::Layout() {
             t->SetLocalRotation(Math::Identity());
             t->SetLocalScale(Vec3(s, s, 1.0f));
             rt->SetAnchoredPosition(screen * 0.5f);
+        } else if (c->faceCamera) {
+            FaceCamera(c->transform());
         }
         SyncTree(c->gameObject());
     }
+}
+
+void UISystem::FaceCamera(Transform* t) const {
+    Renderer* r = world_.TryGet<Renderer>();
+    Camera* cam = r ? r->mainCamera() : nullptr;
+    if (!cam) return;
+    // Forward along the line from the camera through the canvas: seen from the camera, the
+    // canvas's x runs to the right and its y up, so its text reads unmirrored.
+    Vec3 forward = t->position() - cam->transform()->position();
+    if (glm::length(forward) < 1e-5f) return;
+    forward = glm::normalize(forward);
+    Vec3 up = std::abs(glm::dot(forward, Math::UP)) > 0.9999f ? cam->transform()->up() : Math::UP;
+    t->SetRotation(Math::LookRotation(forward, up));
 }
 
 void UISystem::Collect(Canvas* c, GameObject* go, std::vector<Drawn>& out) const {

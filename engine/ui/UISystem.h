@@ -20,7 +20,8 @@ class Graphic;
 // interactable screen-space canvas, belongs to the UI until its release (see PointerHandler);
 // a press anywhere else goes to the topmost active floating joystick under it. World-space
 // canvases do not take presses. In the Render phase: layout again (the frame may have moved
-// things), then the draw list.
+// things, the camera included), world-space canvases with `faceCamera` turned to the main
+// camera, then the draw list.
 class UISystem : public Subsystem {
   public:
     // After Input (-100) in the Input phase; before the renderer in the Render phase.
@@ -67,6 +68,7 @@ class UISystem : public Subsystem {
         Canvas* canvas;
     };
     std::vector<Canvas*> SortedRoots(bool screenOnly) const;
+    void FaceCamera(Transform* t) const;
     void Collect(Canvas* c, GameObject* go, std::vector<Drawn>& out) const;
     void SendPointer(GameObject* target, int kind, const PointerEventData& e);
     GameObject* HandlerObject(GameObject* hit) const;
