@@ -4,6 +4,8 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
 
 #include "engine/core/Log.h"
 
@@ -36,10 +38,14 @@ struct Font::Face {
 Font::~Font() = default;
 
 std::shared_ptr<Font> Font::Load(const std::string& path) {
+    return Open(path, false);
+}
+
+std::shared_ptr<Font> Font::Open(const std::string& path, bool quiet) {
     if (!InitTtf()) return nullptr;
     std::shared_ptr<Font> f(new Font());
     f->path_ = path;
-    Face* m = f->FaceAt(METRIC_SIZE);
+    Face* m = f->FaceAt(METRIC_SIZE, quiet);
     if (!m) return nullptr;
     TTF_SetFontHinting(m->font, TTF_HINTING_NONE);
     f->metrics_ = m;
@@ -50,21 +56,92 @@ std::shared_ptr<Font> Font::Load(const std::string& path) {
     return f;
 }
 
+Font::Search Font::DefaultSearch() {
+    Search s;
+    if (const char* env = std::getenv("BONEFIELD_FONT"); env && *env) s.overridePath = env;
+    std::string dataHome;
+    if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x)
+        dataHome = x;
+    else if (const char* home = std::getenv("HOME"); home && *home)
+        dataHome = std::string(home) + "/.local/share";
+    if (!dataHome.empty()) s.folders.push_back(dataHome + "/fonts");
+    std::string dirs = "/usr/local/share:/usr/share";
+    if (const char* x = std::getenv("XDG_DATA_DIRS"); x && *x) dirs = x;
+    for (size_t start = 0; start <= dirs.size();) {
+        size_t end = std::min(dirs.find(':', start), dirs.size());
+        if (end > start) {
+            std::string folder = dirs.substr(start, end - start) + "/fonts";
+            if (std::find(s.folders.begin(), s.folders.end(), folder) == s.folders.end())
+                s.folders.push_back(folder);
+        }
+        start = end + 1;
+    }
+    s.fileNames = {"DejaVuSans-Bold.ttf", "DejaVuSans.ttf"};
+    return s;
+}
+
+std::string Font::Find(const Search& search) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (!search.overridePath.empty() && fs::is_regular_file(search.overridePath, ec)) return search.overridePath;
+    // One walk of each folder, in order; within a folder the first path in sorted order wins,
+    // so the choice never depends on the order the file system lists things in.
+    std::vector<std::string> found(search.fileNames.size());
+    for (const std::string& folder : search.folders) {
+        if (!fs::is_directory(folder, ec)) continue;
+        std::vector<std::string> here(search.fileNames.size());
+        fs::recursive_directory_iterator it(folder, fs::directory_options::skip_permission_denied, ec), end;
+        for (; !ec && it != end; it.increment(ec)) {
+            if (!it->is_regular_file(ec)) continue;
+            std::string name = it->path().filename().string();
+            for (size_t i = 0; i < search.fileNames.size(); ++i)
+                if (name == search.fileNames[i] && (here[i].empty() || it->path().string() < here[i]))
+                    here[i] = it->path().string();
+        }
+        ec.clear();
+        for (size_t i = 0; i < found.size(); ++i)
+            if (found[i].empty()) found[i] = here[i];
+    }
+    for (auto& path : found)
+        if (!path.empty()) return path;
+    return {};
+}
+
+std::shared_ptr<Font> Font::LoadFirst(const Search& search) {
+    if (!InitTtf()) return nullptr;  // already said why
+    std::string path = Find(search);
+    if (!path.empty())
+        if (auto f = Open(path, true)) return f;
+    std::string names;
+    for (auto& n : search.fileNames) names += (names.empty() ? "" : " or ") + n;
+    std::string folders;
+    for (auto& d : search.folders) folders += (folders.empty() ? "" : ", ") + d;
+    if (path.empty())
+        Log::Error("Fonts: no label font found ({} under {}; install fonts-dejavu-core or set BONEFIELD_FONT); "
+                   "labels show no text",
+                   names.empty() ? "no font names" : names, folders.empty() ? "no folders" : folders);
+    else
+        Log::Error("Fonts: the label font {} cannot be opened ({}); labels show no text", path, TTF_GetError());
+    return nullptr;
+}
+
 std::shared_ptr<Font> Font::Default() {
     static std::shared_ptr<Font> font = [] {
-        auto f = Load(DEFAULT_PATH);
-        if (!f) Log::Error("Fonts: the label font {} is missing (install fonts-dejavu-core)", DEFAULT_PATH);
-        return f;
+        Search s = DefaultSearch();
+        // The usual place first, so a normal start walks no folders.
+        if (s.overridePath.empty() && std::filesystem::is_regular_file(DEFAULT_PATH))
+            if (auto f = Open(DEFAULT_PATH, true)) return f;
+        return LoadFirst(s);
     }();
     return font;
 }
 
-Font::Face* Font::FaceAt(int size) {
+Font::Face* Font::FaceAt(int size, bool quiet) {
     auto it = faces_.find(size);
     if (it != faces_.end()) return it->second.get();
     TTF_Font* font = TTF_OpenFont(path_.c_str(), size);
     if (!font) {
-        Log::Error("Fonts: cannot open {} ({})", path_, TTF_GetError());
+        if (!quiet) Log::Error("Fonts: cannot open {} ({})", path_, TTF_GetError());
         faces_[size] = nullptr;
         return nullptr;
     }

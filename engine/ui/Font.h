@@ -29,8 +29,25 @@ class Font {
 
     // Opens a font file; null (and one error line) when it cannot be read.
     static std::shared_ptr<Font> Load(const std::string& path);
-    // The game's label font (DejaVu Sans Bold from the system), opened once. When it is
-    // missing the labels lay out with plain fallback metrics and draw nothing.
+
+    // Where the label font is looked for: a file named by the player (BONEFIELD_FONT), then
+    // the system's font folders and their sub-folders for the first of `fileNames`.
+    struct Search {
+        std::string overridePath;
+        std::vector<std::string> folders;
+        std::vector<std::string> fileNames;
+    };
+    // DejaVu Sans Bold (fonts-dejavu-core, installed by scripts/setup.sh), else DejaVu Sans,
+    // in the XDG data folders' "fonts" (the user's first, then /usr/local/share, /usr/share).
+    static Search DefaultSearch();
+    // The font file a search finds: the override when it is a file, else the first name found,
+    // in the order of `fileNames` then `folders`; "" when there is none.
+    static std::string Find(const Search& search);
+    // Opens the font a search finds. When there is none, or it will not open, null with one
+    // error line saying what was looked for.
+    static std::shared_ptr<Font> LoadFirst(const Search& search);
+    // The game's label font (LoadFirst of DefaultSearch), looked for once. Without it labels
+    // lay out with plain fallback metrics and draw only their icons.
     static std::shared_ptr<Font> Default();
     static constexpr const char* DEFAULT_PATH = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 
@@ -61,7 +78,8 @@ class Font {
         Face* face = nullptr;
     };
     Font() = default;
-    Face* FaceAt(int rasterSize);
+    static std::shared_ptr<Font> Open(const std::string& path, bool quiet);
+    Face* FaceAt(int rasterSize, bool quiet = false);
     bool Place(Atlas& atlas, int w, int h, int& x, int& y);
 
     std::string path_;
