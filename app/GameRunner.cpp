@@ -14,7 +14,10 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "engine/platform/FrameClock.h"
 #include "engine/platform/Platform.h"
+#include "engine/platform/Window.h"
+#include "engine/render/Renderer.h"
 
 namespace bf::app {
 
@@ -27,12 +30,8 @@ constexpr double PROGRESS_EVERY_SECONDS = 60.0;
 int GameRunner::Main(int argc, const char* const* argv) {
     RunOptions options;
     if (auto code = ParseArgs(argc, argv, options)) return *code;
-    if (!options.headless) {
-        // The window arrives with the renderer; until then every run is headless.
-        err_ << "bonefield: the game window is not built yet; running headless\n";
-    }
     RunResult result;
-    int code = RunHeadless(options, result);
+    int code = options.headless ? RunHeadless(options, result) : RunWindowed(options, result);
     if (code == EXIT_OK) out_ << SummaryLine(result) << "\n";
     return code;
 }
@@ -62,6 +61,20 @@ std::optional<int> GameRunner::ParseArgs(int argc, const char* const* argv, RunO
             "SEED"));
     cli.add_option("--data-dir", options.dataDir, "Folder for the save file and the log");
     cli.add_option("--input", options.inputFile, "Input script to replay (see docs/input-scripts.md)");
+    cli.add_option(
+        "--screenshot", options.screenshot,
+        "Draw --frames frames at 60 frames per second, write the last one to this PNG file and exit");
+    cli.add_option("--frames", options.frames, "Frames to draw in the window before exiting (1 or more)")
+        ->check(CLI::Validator(
+            [](std::string& s) -> std::string {
+                uint64_t v = 0;
+                auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+                if (s.empty() || ec != std::errc() || end != s.data() + s.size() || v == 0)
+                    return "must be a whole number of frames, 1 or more";
+                return {};
+            },
+            "FRAMES"));
+    cli.add_flag("--fullscreen", options.fullscreen, "Start on the whole screen (F11 toggles it)");
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -81,6 +94,19 @@ std::optional<int> GameRunner::ParseArgs(int argc, const char* const* argv, RunO
         err_ << "bonefield: --input needs a file\n";
         return EXIT_USAGE;
     }
+    if (cli.count("--screenshot") && options.screenshot.empty()) {
+        err_ << "bonefield: --screenshot needs a file\n";
+        return EXIT_USAGE;
+    }
+    if (options.headless) {
+        for (const char* windowOnly : {"--screenshot", "--frames", "--fullscreen"})
+            if (cli.count(windowOnly)) {
+                err_ << "bonefield: " << windowOnly << " needs the window; it cannot go with --headless\n";
+                return EXIT_USAGE;
+            }
+    }
+    options.secondsGiven = cli.count("--seconds") > 0;
+    if (!options.screenshot.empty() && options.frames == 0) options.frames = 1;
     return std::nullopt;
 }
 
@@ -154,6 +180,84 @@ int GameRunner::RunHeadless(const RunOptions& options, RunResult& result) {
     }
     Log::SetFile("");
     return EXIT_OK;
+}
+
+int GameRunner::RunWindowed(const RunOptions& options, RunResult& result) {
+    result = {};
+    std::vector<ScriptEvent> script;
+    if (!options.inputFile.empty() && !LoadInputScript(options.inputFile, script)) return EXIT_USAGE;
+    if (!PrepareDataFolder(options)) return EXIT_USAGE;
+
+    const bool screenshot = !options.screenshot.empty();
+    Log::Info("bonefield {}: window{}, seed {}, data folder {}", Platform::Version(),
+              screenshot ? fmt::format(", screenshot after {} frames", options.frames) : std::string(),
+              options.seed, Platform::PersistentDataPath());
+    int code = EXIT_OK;
+    {
+        Window window;
+        WindowOptions wo;
+        wo.fullscreen = options.fullscreen;
+        // A screenshot needs no one to look at the window: draw offscreen when there is no display.
+        wo.allowOffscreen = screenshot;
+        if (!window.Open(wo)) {
+            err_ << "bonefield: " << window.error() << "\n";
+            Log::SetFile("");
+            return EXIT_FAILED;
+        }
+        if (window.offscreen() && !screenshot) Log::Info("Window: offscreen, nothing will be shown");
+
+        World world(options.seed);
+        content::RegisterScenes(world);
+        if (!world.Get<Renderer>().AttachContext()) {
+            err_ << "bonefield: the renderer cannot run on this OpenGL context (see the log)\n";
+            Log::SetFile("");
+            return EXIT_FAILED;
+        }
+        Input& input = world.Get<Input>();
+        if (!options.inputFile.empty()) {
+            Log::Info("replaying {} input events from {}", script.size(), options.inputFile);
+            input.LoadScript(std::move(script));
+        }
+        world.LoadSceneNow(content::SPLASH_SCENE);
+
+        FrameClock clock;
+        const auto start = std::chrono::steady_clock::now();
+        double simulated = 0;
+        bool last = (options.secondsGiven && options.seconds <= 0);
+        while (!last) {
+            window.PumpEvents(world);
+            const float dt = screenshot ? FRAME_SECONDS : clock.Tick();
+            world.Step(dt);
+            ++result.frames;
+            simulated += dt;
+            last = input.quitRequested() || (options.frames && result.frames >= options.frames) ||
+                   (options.secondsGiven && simulated + 1e-9 >= static_cast<double>(options.seconds));
+            if (last && screenshot && !WriteScreenshot(world.Get<Renderer>(), options.screenshot))
+                code = EXIT_FAILED;
+            window.Present();
+            if (!screenshot) clock.WaitForNextFrame(Application::targetFrameRate);
+        }
+        result.quitByScript = input.quitRequested();
+        if (screenshot && result.frames == 0) {
+            err_ << "bonefield: no frame was drawn, so no screenshot was written\n";
+            code = EXIT_FAILED;
+        }
+        result.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        result.simulatedSeconds = simulated;
+        world.Get<Renderer>().DetachContext();
+    }
+    Log::SetFile("");
+    return code;
+}
+
+bool GameRunner::WriteScreenshot(const Renderer& renderer, const std::string& path) {
+    std::vector<uint8_t> rgba;
+    int w = 0, h = 0;
+    if (!renderer.ReadPixels(rgba, w, h) || !Renderer::WritePng(path, w, h, rgba)) {
+        err_ << "bonefield: the screenshot could not be written to " << path << " (see the log)\n";
+        return false;
+    }
+    return true;
 }
 
 std::string GameRunner::SummaryLine(const RunResult& r) {

@@ -7,17 +7,22 @@
 
 namespace bf {
 struct ScriptEvent;
-}
+class Renderer;
+}  // namespace bf
 
 namespace bf::app {
 
 // What the command line asked for.
 struct RunOptions {
     bool headless = false;
-    float seconds = 10.0f;  // simulated time, counted from the splash's first frame
+    float seconds = 10.0f;      // simulated time, counted from the splash's first frame
+    bool secondsGiven = false;  // a windowed run plays until closed unless --seconds is given
     uint64_t seed = 1;
-    std::string dataDir;    // empty: the default persistent data folder
-    std::string inputFile;  // empty: no input script
+    std::string dataDir;     // empty: the default persistent data folder
+    std::string inputFile;   // empty: no input script
+    std::string screenshot;  // empty: no screenshot
+    uint64_t frames = 0;     // windowed frames to draw before exiting; 0: no limit
+    bool fullscreen = false;
 };
 
 // What a run did, for the summary line.
@@ -34,7 +39,8 @@ class GameRunner {
   public:
     static constexpr float FRAME_SECONDS = 1.0f / 60.0f;
     static constexpr int EXIT_OK = 0;
-    static constexpr int EXIT_USAGE = 2;  // unknown or malformed options, unreadable input
+    static constexpr int EXIT_FAILED = 1;  // no window could be opened, or the screenshot not written
+    static constexpr int EXIT_USAGE = 2;   // unknown or malformed options, unreadable input
 
     GameRunner(std::ostream& out, std::ostream& err) : out_(out), err_(err) {}
 
@@ -49,12 +55,19 @@ class GameRunner {
     // Returns an exit code; fills `result`.
     int RunHeadless(const RunOptions& options, RunResult& result);
 
+    // Opens the window and plays: a variable frame time, the frame rate the game asks for, until
+    // the window closes (or --seconds of game time, or --frames frames). A screenshot run draws
+    // its frames at the fixed 1/60 s step as fast as it can, writes the last one as a PNG and
+    // ends; it falls back to SDL's offscreen driver when there is no display.
+    int RunWindowed(const RunOptions& options, RunResult& result);
+
     // "frames 600, simulated 10.000 s, wall 0.020 s, 500.0x real time"
     static std::string SummaryLine(const RunResult& result);
 
   private:
     bool PrepareDataFolder(const RunOptions& options);
     bool LoadInputScript(const std::string& path, std::vector<ScriptEvent>& events);
+    bool WriteScreenshot(const Renderer& renderer, const std::string& path);
 
     std::ostream& out_;
     std::ostream& err_;

@@ -1,5 +1,9 @@
 #include "content/Scenes.h"
 
+#include "engine/render/Camera.h"
+#include "engine/render/CameraFollow.h"
+#include "engine/render/Light.h"
+
 #include "game/collectibles/CollectibleManager.h"
 #include "game/core/GameManager.h"
 #include "game/core/SaveManager.h"
@@ -25,6 +29,17 @@ constexpr float SPLASH_SECONDS = 3.0f;
 constexpr float BUILD_NUMBER = 1.0f;
 constexpr int TARGET_FRAME_RATE = 60;
 
+// The game camera looks down into the pit from above and behind the character.
+const Vec3 CAMERA_OFFSET{0.0f, 14.0f, -10.0f};
+const Vec3 CAMERA_ANGLES{52.0f, 0.0f, 0.0f};
+constexpr float CAMERA_FIELD_OF_VIEW = 50.0f;
+constexpr float CAMERA_FOLLOW_SHARPNESS = 8.0f;
+const Color SKY_COLOR{0.55f, 0.78f, 0.93f, 1.0f};
+// A warm afternoon sun from the front left, and a cool fill in the shade.
+const Vec3 SUN_ANGLES{50.0f, 30.0f, 0.0f};
+const Color SUN_COLOR{1.0f, 0.96f, 0.88f, 1.0f};
+const Color AMBIENT_COLOR{0.48f, 0.5f, 0.56f, 1.0f};
+
 template <class M>
 M* AddManager(World& world, const char* name) {
     return world.CreateObject(name)->AddComponent<M>();
@@ -44,7 +59,7 @@ void BuildGameScene(World& world) {
     AddManager<game::SaveManager>(world, "SaveManager");
     AddManager<game::LevelManager>(world, "LevelManager");
     AddManager<game::Player>(world, "Player");
-    AddManager<game::PlayerController>(world, "PlayerController");
+    auto* character = AddManager<game::PlayerController>(world, "PlayerController");
     AddManager<game::CollectibleManager>(world, "CollectibleManager");
     AddManager<game::AIManager>(world, "AIManager");
     AddManager<game::TutorialManager>(world, "TutorialManager");
@@ -54,6 +69,24 @@ void BuildGameScene(World& world) {
     AddManager<game::AnalyticsManager>(world, "AnalyticsManager");
     AddManager<game::AppReviewManager>(world, "AppReviewManager");
     AddManager<game::PushNotificationManager>(world, "PushNotificationManager");
+
+    GameObject* cam = world.CreateObject("Main Camera");
+    cam->tag = Camera::MAIN_TAG;
+    auto* camera = cam->AddComponent<Camera>();
+    camera->fieldOfView = CAMERA_FIELD_OF_VIEW;
+    camera->backgroundColor = SKY_COLOR;
+    auto* follow = cam->AddComponent<CameraFollow>();
+    follow->target = character->transform();
+    follow->offset = CAMERA_OFFSET;
+    follow->viewAngles = CAMERA_ANGLES;
+    follow->followSharpness = CAMERA_FOLLOW_SHARPNESS;
+    gm->gameCamera = camera;
+
+    GameObject* sun = world.CreateObject("Sun");
+    sun->transform()->SetEulerAngles(SUN_ANGLES);
+    auto* light = sun->AddComponent<Light>();
+    light->color = SUN_COLOR;
+    light->ambientColor = AMBIENT_COLOR;
 }
 
 void RegisterScenes(World& world) {

@@ -71,27 +71,37 @@ bool MapKey(SDL_Scancode sc, Key& out) {
     }
 }
 
-bool InitVideo(bool allowOffscreen, bool& offscreen) {
+bool InitVideo(bool allowOffscreen, bool& offscreen, std::string& error) {
     offscreen = false;
+    std::string why;
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
         const char* driver = SDL_GetCurrentVideoDriver();
         offscreen = driver && std::string_view(driver) == "offscreen";
-        return true;
+        // SDL falls back to drawing offscreen by itself when there is no display; a player would
+        // see nothing, so that counts as no display unless offscreen was asked for.
+        const char* asked = std::getenv("SDL_VIDEODRIVER");
+        if (!offscreen || allowOffscreen || (asked && std::string_view(asked) == "offscreen")) return true;
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        offscreen = false;
+        why = "only SDL's offscreen driver is available";
+    } else {
+        why = SDL_GetError();
     }
-    std::string why = SDL_GetError();
     if (!allowOffscreen) {
-        Log::Error(
-            "Window: no display could be opened ({}); set DISPLAY, run under xvfb-run, or use --headless",
-            why);
+        error = fmt::format(
+            "no display could be opened ({}); set DISPLAY, run under xvfb-run, or use --headless", why);
         return false;
     }
-    SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
+    // Over SDL_VIDEODRIVER too, for this one attempt.
+    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
+    const bool opened = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+    if (opened) {
         offscreen = true;
         Log::Info("Window: no display ({}), drawing offscreen", why);
         return true;
     }
-    Log::Error("Window: no display ({}) and no offscreen driver ({})", why, SDL_GetError());
+    error = fmt::format("no display ({}) and no offscreen driver ({})", why, SDL_GetError());
     return false;
 }
 
@@ -103,10 +113,14 @@ Window::~Window() {
 
 bool Window::Open(const WindowOptions& options) {
     if (window_) return true;
+    error_.clear();
     // Touches arrive as touches only: SDL would otherwise copy each one as a mouse event too.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
-    if (!InitVideo(options.allowOffscreen, offscreen_)) return false;
+    if (!InitVideo(options.allowOffscreen, offscreen_, error_)) {
+        Log::Error("Window: {}", error_);
+        return false;
+    }
     videoOpen_ = true;
 
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
@@ -124,15 +138,13 @@ bool Window::Open(const WindowOptions& options) {
     SDL_Window* w = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                      std::max(1, options.width), std::max(1, options.height), flags);
     if (!w) {
-        Log::Error("Window: cannot create the window: {}", SDL_GetError());
-        Close();
+        Fail(fmt::format("cannot create the window: {}", SDL_GetError()));
         return false;
     }
     window_ = w;
     SDL_GLContext gl = SDL_GL_CreateContext(w);
     if (!gl) {
-        Log::Error("Window: no OpenGL 3.3 core context: {}", SDL_GetError());
-        Close();
+        Fail(fmt::format("no OpenGL 3.3 core context: {}", SDL_GetError()));
         return false;
     }
     gl_ = gl;
@@ -140,8 +152,15 @@ bool Window::Open(const WindowOptions& options) {
     context_ = GlContextRegistry::Opened();
     ApplySwapInterval();
     RefreshScreenSize();
+    if (options.fullscreen) ToggleFullscreen();
     Log::Info("Window: {} x {} pixels{}", Screen::width, Screen::height, offscreen_ ? " (offscreen)" : "");
     return true;
+}
+
+void Window::Fail(const std::string& why) {
+    error_ = why;
+    Log::Error("Window: {}", why);
+    Close();
 }
 
 void Window::Close() {

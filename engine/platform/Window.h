@@ -17,6 +17,8 @@ struct WindowOptions {
     int height = Screen::DEFAULT_HEIGHT;
     bool visible = true;
     bool resizable = true;
+    // Starts on the whole screen (F11 toggles it either way).
+    bool fullscreen = false;
     // With no display, draw into SDL's offscreen driver instead of failing (screenshots, tests).
     bool allowOffscreen = false;
 };
@@ -37,6 +39,8 @@ class Window {
     void Close();
     bool isOpen() const { return window_ != nullptr; }
     bool offscreen() const { return offscreen_; }
+    // Why the last Open failed, in words for the player (empty after a success).
+    const std::string& error() const { return error_; }
     // The GL context's number in GlContextRegistry (0 when closed).
     uint64_t context() const { return context_; }
 
@@ -50,6 +54,7 @@ class Window {
     bool fullscreen() const { return fullscreen_; }
 
   private:
+    void Fail(const std::string& why);
     void RefreshScreenSize();
     void ApplySwapInterval();
 
@@ -62,6 +67,7 @@ class Window {
     int swapInterval_ = -2;
     // The finger that acts as the pointer (the first one down); others are ignored.
     int64_t pointerFinger_ = -1;
+    std::string error_;
     float pixelsPerPointX_ = 1.0f;
     float pixelsPerPointY_ = 1.0f;
 };

@@ -9,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/Camera.h"
+#include "engine/render/CameraFollow.h"
 #include "engine/render/GlBackend.h"
 #include "engine/render/Light.h"
 #include "engine/render/LineRenderer.h"
@@ -107,6 +108,18 @@ void Renderer::Register(LineRenderer* l) {
 }
 void Renderer::Unregister(LineRenderer* l) {
     RemoveKeepingOrder(lineRenderers_, l);
+}
+
+void Renderer::Register(CameraFollow* f) {
+    AddUnique(followers_, f);
+}
+void Renderer::Unregister(CameraFollow* f) {
+    RemoveKeepingOrder(followers_, f);
+}
+
+void Renderer::OnObjectDestroyed(GameObject* go) {
+    for (CameraFollow* f : followers_)
+        if (f->target && f->target->gameObject() == go) f->target = nullptr;
 }
 
 Camera* Renderer::mainCamera() const {

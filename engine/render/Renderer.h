@@ -15,6 +15,7 @@ class MeshRenderer;
 class Camera;
 class Light;
 class LineRenderer;
+class CameraFollow;
 class GlBackend;
 
 struct RenderStats {
@@ -37,6 +38,7 @@ class Renderer : public Subsystem {
 
     void OnPhase(Phase phase, float dt) override;
     int Priority() const override { return PRIORITY; }
+    void OnObjectDestroyed(GameObject* go) override;
     static Renderer& Of(World& w) { return w.Get<Renderer>(); }
 
     // Draws into the GL context current on this thread from now on (the window's, or a test's).
@@ -79,6 +81,9 @@ class Renderer : public Subsystem {
     void Unregister(Light* l);
     void Register(LineRenderer* l);
     void Unregister(LineRenderer* l);
+    // Camera followers enrol for their whole life, so a destroyed target is never followed.
+    void Register(CameraFollow* f);
+    void Unregister(CameraFollow* f);
     size_t rendererCount() const { return renderers_.size(); }
 
   private:
@@ -90,6 +95,7 @@ class Renderer : public Subsystem {
     std::vector<Camera*> cameras_;
     std::vector<Light*> lights_;
     std::vector<LineRenderer*> lineRenderers_;
+    std::vector<CameraFollow*> followers_;
     UiDrawList ui_;
     FramePlan plan_;
     RenderStats stats_;

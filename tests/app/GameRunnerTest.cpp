@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
+#include <stb/stb_image.h>
 
+#include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -70,6 +73,13 @@ TEST_F(Runner, BadOptionsExitWithTwoAndSayWhy) {
         {{"--headless", "--input", tmp.path()}, "cannot read the input script"},
         {{"--headless", "--input", badScript}, "line 4: unknown command 'jump'"},
         {{"--headless", "--input", backwards}, "line 2: times must not go backwards"},
+        {{"--headless", "--screenshot", tmp / "a.png"}, "--screenshot needs the window"},
+        {{"--headless", "--frames", "3"}, "--frames needs the window"},
+        {{"--headless", "--fullscreen"}, "--fullscreen needs the window"},
+        {{"--screenshot", ""}, "--screenshot needs a file"},
+        {{"--screenshot", tmp / "a.png", "--frames", "0"}, "--frames"},
+        {{"--frames", "-2"}, "--frames"},
+        {{"--frames", "two"}, "--frames"},
     };
     for (auto& c : cases) {
         Outcome o = Run(c.args);
@@ -95,11 +105,76 @@ TEST_F(Runner, HeadlessRunEndsWithOneSummaryLineAndKeepsTheLogInTheDataFolder) {
         EXPECT_NE(log.find(line), std::string::npos) << line;
 }
 
-TEST_F(Runner, WithoutHeadlessItSaysSoAndRunsHeadless) {
-    Outcome o = Run({"--seconds", "1", "--data-dir", tmp.path()});
-    ASSERT_EQ(o.code, 0);
-    EXPECT_NE(o.err.find("window is not built yet; running headless"), std::string::npos);
-    EXPECT_TRUE(std::regex_match(o.out, SUMMARY)) << o.out;
+// Window runs use SDL's offscreen driver here (the suite sets SDL_VIDEODRIVER=offscreen).
+TEST_F(Runner, AScreenshotRunDrawsItsFramesWritesThePngAndEnds) {
+    const std::string shot = tmp / "shot.png";
+    // Past the splash's 3 s, into the game scene.
+    Outcome o = Run({"--screenshot", shot, "--frames", "200", "--data-dir", tmp.path()});
+    ASSERT_EQ(o.code, 0) << o.err;
+    std::smatch m;
+    ASSERT_TRUE(std::regex_match(o.out, m, SUMMARY)) << o.out;
+    EXPECT_EQ(m[1], "200");
+    EXPECT_EQ(m[2], "3.333") << "screenshot frames step at a fixed 1/60 s";
+    int w = 0, h = 0, n = 0;
+    unsigned char* px = stbi_load(shot.c_str(), &w, &h, &n, 4);
+    ASSERT_NE(px, nullptr);
+    EXPECT_EQ(w, Screen::DEFAULT_WIDTH);
+    EXPECT_EQ(h, Screen::DEFAULT_HEIGHT);
+    EXPECT_GT(px[0] + px[1] + px[2], 60) << "the game camera draws the sky, not a black frame";
+    EXPECT_EQ(px[3], 255);
+    stbi_image_free(px);
+    const std::string log = ReadFile(tmp / "bonefield.log");
+    EXPECT_NE(log.find("Screenshot: wrote"), std::string::npos);
+    EXPECT_NE(log.find("loading scene Game"), std::string::npos);
+}
+
+TEST_F(Runner, AWindowRunPlaysForItsSecondsAtAVariableFrameTime) {
+    Outcome o = Run({"--seconds", "0.5", "--data-dir", tmp.path()});
+    ASSERT_EQ(o.code, 0) << o.err;
+    std::smatch m;
+    ASSERT_TRUE(std::regex_match(o.out, m, SUMMARY)) << o.out;
+    EXPECT_GE(std::stod(m[2]), 0.5);
+    EXPECT_LT(std::stod(m[2]), 0.65) << "frames are capped at a tenth of a second";
+}
+
+TEST_F(Runner, AScreenshotThatCannotBeWrittenFailsAndSaysWhere) {
+    const std::string shot = tmp / "no/such/folder/shot.png";
+    Outcome o = Run({"--screenshot", shot, "--data-dir", tmp.path()});
+    EXPECT_EQ(o.code, 1);
+    EXPECT_NE(o.err.find("could not be written to " + shot), std::string::npos) << o.err;
+    EXPECT_EQ(o.out, "");
+}
+
+// Saves and restores one environment variable.
+struct EnvVar {
+    std::string name;
+    std::optional<std::string> saved;
+    explicit EnvVar(std::string n) : name(std::move(n)) {
+        if (const char* v = std::getenv(name.c_str())) saved = v;
+    }
+    ~EnvVar() {
+        if (saved)
+            setenv(name.c_str(), saved->c_str(), 1);
+        else
+            unsetenv(name.c_str());
+    }
+};
+
+TEST_F(Runner, WithoutADisplayPlayingSaysWhatIsMissingAndAScreenshotDrawsOffscreen) {
+    EnvVar driver("SDL_VIDEODRIVER"), display("DISPLAY"), wayland("WAYLAND_DISPLAY");
+    setenv("SDL_VIDEODRIVER", "x11", 1);
+    unsetenv("DISPLAY");
+    unsetenv("WAYLAND_DISPLAY");
+    Outcome play = Run({"--seconds", "1", "--data-dir", tmp.path()});
+    EXPECT_EQ(play.code, 1);
+    EXPECT_NE(play.err.find("no display could be opened"), std::string::npos) << play.err;
+    EXPECT_NE(play.err.find("--headless"), std::string::npos) << play.err;
+    EXPECT_EQ(play.out, "");
+
+    const std::string shot = tmp / "offscreen.png";
+    Outcome o = Run({"--screenshot", shot, "--frames", "2", "--data-dir", tmp.path()});
+    EXPECT_EQ(o.code, 0) << o.err;
+    EXPECT_TRUE(Platform::Exists(shot));
 }
 
 TEST_F(Runner, InputScriptCanEndTheRunEarly) {
@@ -123,6 +198,7 @@ TEST_F(Runner, ZeroSecondsRunsNoFrames) {
 TEST_F(Runner, HelpListsTheOptions) {
     Outcome o = Run({"--help"});
     EXPECT_EQ(o.code, 0);
-    for (const char* opt : {"--headless", "--seconds", "--seed", "--data-dir", "--input"})
+    for (const char* opt : {"--headless", "--seconds", "--seed", "--data-dir", "--input", "--screenshot",
+                            "--frames", "--fullscreen"})
         EXPECT_NE(o.out.find(opt), std::string::npos) << opt;
 }

@@ -4,6 +4,7 @@
 #include "engine/core/World.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/Camera.h"
+#include "engine/render/CameraFollow.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Renderer.h"
@@ -238,6 +239,48 @@ TEST_F(RendererTest, ScreenPointsRoundTripThroughTheWorldAndRaysPassThroughThem)
         EXPECT_NEAR(glm::length(glm::cross(ray.direction, glm::normalize(toP))), 0.0f, 1e-4f);
         EXPECT_GT(glm::dot(ray.direction, toP), 0.0f);
     }
+}
+
+// ---- following the player
+
+TEST_F(RendererTest, AFollowingCameraStartsOnItsTargetThenEasesAfterItAtAnyFrameRate) {
+    auto* player = world.CreateObject("Player");
+    player->transform()->SetPosition(Vec3(2, 0, 3));
+    auto* follow = camera->gameObject()->AddComponent<CameraFollow>();
+    follow->target = player->transform();
+    follow->offset = Vec3(0, 14, -10);
+    follow->viewAngles = Vec3(52, 0, 0);
+    follow->followSharpness = 4;
+    world.Step(1.0f / 60);
+    EXPECT_NEAR(glm::length(camera->transform()->position() - Vec3(2, 14, -7)), 0.0f, 1e-4f)
+        << "snaps at start";
+    EXPECT_NEAR(camera->transform()->eulerAngles().x, 52.0f, 1e-3f);
+
+    // Half a second of frames at 30 and at 120 frames a second closes the same share of a jump.
+    auto gapAfterHalfASecond = [&](int fps) {
+        player->transform()->SetPosition(Vec3(2, 0, 3));
+        follow->Snap();
+        player->transform()->SetPosition(Vec3(12, 0, 3));
+        for (int i = 0; i < fps / 2; ++i) world.Step(1.0f / static_cast<float>(fps));
+        return glm::length(follow->WantedPosition() - camera->transform()->position());
+    };
+    const float slow = gapAfterHalfASecond(30), fast = gapAfterHalfASecond(120);
+    EXPECT_NEAR(slow, 10.0f * std::exp(-2.0f), 1e-3f);
+    EXPECT_NEAR(fast, slow, 1e-3f);
+
+    follow->lookAtTarget = true;
+    follow->followSharpness = 0;
+    world.Step(1.0f / 60);
+    EXPECT_NEAR(glm::length(camera->transform()->position() - Vec3(12, 14, -7)), 0.0f, 1e-4f) << "0 snaps";
+    Vec3 toPlayer = glm::normalize(player->transform()->position() - camera->transform()->position());
+    EXPECT_NEAR(glm::dot(camera->transform()->forward(), toPlayer), 1.0f, 1e-5f);
+
+    // A destroyed target is let go, and the camera stays where it was.
+    world.Destroy(player);
+    world.Step(1.0f / 60);
+    EXPECT_EQ(follow->target, nullptr);
+    world.Step(1.0f / 60);
+    EXPECT_NEAR(glm::length(camera->transform()->position() - Vec3(12, 14, -7)), 0.0f, 1e-4f);
 }
 
 }  // namespace
