@@ -17,6 +17,18 @@ void NavBuildInput::AddTriangle(const Vec3& a, const Vec3& b, const Vec3& c, uin
     areas.push_back(area);
 }
 
+void NavBuildInput::AddMesh(const std::vector<Vec3>& vertices, const std::vector<int>& indices, uint8_t area) {
+    const int base = static_cast<int>(verts.size() / 3);
+    const int n = static_cast<int>(vertices.size());
+    for (const Vec3& v : vertices) verts.insert(verts.end(), {v.x, v.y, v.z});
+    for (size_t i = 0; i + 2 < indices.size(); i += 3) {
+        int a = indices[i], b = indices[i + 1], c = indices[i + 2];
+        if (a < 0 || b < 0 || c < 0 || a >= n || b >= n || c >= n) continue;
+        tris.insert(tris.end(), {base + a, base + b, base + c});
+        areas.push_back(area);
+    }
+}
+
 bool NavBuildInput::Bounds(Vec3& bmin, Vec3& bmax) const {
     if (verts.empty()) return false;
     bmin = bmax = Vec3(verts[0], verts[1], verts[2]);

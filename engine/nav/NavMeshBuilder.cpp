@@ -94,8 +94,8 @@ bool NavMeshBuilder::BuildTile(const NavBuildInput& input, const NavBuildSetting
         if (input.areas[static_cast<size_t>(t)] != NOT_WALKABLE_AREA) {
             Vec3 n = glm::cross(Vec3(b[0] - a[0], b[1] - a[1], b[2] - a[2]), Vec3(c[0] - a[0], c[1] - a[1], c[2] - a[2]));
             float len = glm::length(n);
-            // Either winding counts: content builds floors both ways round.
-            if (len > 0 && std::fabs(n.y / len) > walkableCos)
+            // Only faces looking up: the underside of a floor is never walked.
+            if (len > 0 && n.y / len > walkableCos)
                 area = static_cast<unsigned char>(input.areas[static_cast<size_t>(t)] + 1);
         }
         tris.insert(tris.end(), tri, tri + 3);

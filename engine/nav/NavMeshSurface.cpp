@@ -10,8 +10,9 @@
 #include "engine/nav/NavBuildSettings.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/nav/NavMeshBuilder.h"
-#include "engine/nav/NavMeshSourceGeometry.h"
 #include "engine/nav/Navigation.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
 
 namespace bf {
 
@@ -78,18 +79,28 @@ bool NavMeshSurface::BuildNavMesh() {
     }
 
     NavBuildInput input;
+    const uint8_t area = static_cast<uint8_t>(std::clamp(defaultArea, 0, NavArea::COUNT - 1));
+    std::vector<Collider*> colliders;
+    std::vector<Vec3> vertices;
+    std::vector<int> indices;
     for (GameObject* go : candidates) {
         if (go->destroyed() || !go->activeInHierarchy()) continue;
         if (go->layer >= 0 && go->layer < 32 && !(layerMask & (1u << go->layer))) continue;
+        colliders.clear();
+        go->GetComponents(colliders);
+        if (colliders.empty()) continue;
         if (go->GetComponentInParent<NavMeshAgent>()) continue;  // agents never block themselves
-        std::vector<NavMeshSourceGeometry*> sources;
-        go->GetComponents(sources);
-        for (NavMeshSourceGeometry* g : sources) {
-            if (!g->enabled()) continue;
-            Vec3 gmin, gmax;
-            if (!g->WorldBounds(gmin, gmax)) continue;
-            if (useVolume && !Overlaps(gmin, gmax, volMin, volMax)) continue;
-            g->AppendWorldTriangles(input, g->area >= 0 ? g->area : defaultArea);
+        for (Collider* c : colliders) {
+            // Only what stands still: triggers are not solid, and bodies move on.
+            if (!c->enabled() || c->isTrigger() || c->attachedRigidbody()) continue;
+            if (useVolume) {
+                Bounds b = c->bounds();
+                if (!Overlaps(b.min, b.max, volMin, volMax)) continue;
+            }
+            vertices.clear();
+            indices.clear();
+            c->AppendWorldTriangles(vertices, indices);
+            input.AddMesh(vertices, indices, area);
         }
     }
 

@@ -19,8 +19,9 @@ enum class NavCollectObjects {
 };
 
 // Bakes the walkable geometry under its object into the world's navigation mesh, on demand.
-// Geometry is the static colliders (solid colliders with no rigid body) and the source-geometry
-// components of the collected objects; objects carrying a navigation agent are never baked.
+// Geometry is the static colliders of the collected objects (solid colliders with no rigid body:
+// triggers, and bodies that move, never count); objects carrying a navigation agent are never
+// baked. Only the faces looking up within the slope limit are walked; everything else blocks.
 // Several surfaces may exist per site; agents cross from one to another over links. The baked
 // polygons leave the navigation mesh while the surface is disabled and come back when enabled.
 class NavMeshSurface : public Component {

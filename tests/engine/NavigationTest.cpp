@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <string>
 
 #include "engine/core/Log.h"
 #include "engine/nav/Navigation.h"
+#include "engine/physics/Rigidbody.h"
 #include "support/NavScene.h"
 
 using namespace bf;
@@ -307,4 +310,78 @@ TEST(Navigation, ManyAgentsAllArrive) {
             if (a->remainingDistance() > 0.75f) return false;
         return true;
     }));
+}
+
+namespace {
+
+// A 4 x 4 pillar standing on a floor, its top 1 above the floor; whether its top gets baked.
+struct PillarCase {
+    const char* name;
+    std::function<void(GameObject* pillar)> setUp;
+    bool baked;
+};
+void PrintTo(const PillarCase& c, std::ostream* os) { *os << c.name; }
+
+class NavigationPillar : public ::testing::TestWithParam<PillarCase> {};
+
+}  // namespace
+
+TEST_P(NavigationPillar, OnlyStaticSolidCollidersAreBaked) {
+    World w;
+    NavMeshSurface* surface = AddSurface(w, "ground");
+    AddBlock(w, surface->transform(), "floor", Vec3(0, 0, 0), Vec3(20, 1, 20));
+    GameObject* pillar = AddBlock(w, surface->transform(), "pillar", Vec3(0, 1, 0), Vec3(4, 1, 4));
+    GetParam().setUp(pillar);
+    ASSERT_TRUE(surface->BuildNavMesh());
+    NavMeshHit hit;
+    EXPECT_EQ(w.Get<Navigation>().SamplePosition(Vec3(0, 1, 0), 0.3f, hit), GetParam().baked);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Colliders, NavigationPillar,
+    ::testing::Values(PillarCase{"Static", [](GameObject*) {}, true},
+                      PillarCase{"Trigger", [](GameObject* p) { p->GetComponent<BoxCollider>()->SetIsTrigger(true); },
+                                 false},
+                      PillarCase{"DynamicBody",
+                                 [](GameObject* p) { p->AddComponent<Rigidbody>()->SetUseGravity(false); }, false},
+                      PillarCase{"KinematicBody", [](GameObject* p) { p->AddComponent<Rigidbody>()->SetKinematic(true); },
+                                 false},
+                      PillarCase{"DisabledCollider",
+                                 [](GameObject* p) { p->GetComponent<BoxCollider>()->SetEnabled(false); }, false},
+                      PillarCase{"InactiveObject", [](GameObject* p) { p->SetActive(false); }, false},
+                      PillarCase{"AgentObject", [](GameObject* p) { p->AddComponent<NavMeshAgent>(); }, false},
+                      PillarCase{"MaskedLayer",
+                                 [](GameObject* p) {
+                                     p->layer = 5;
+                                     p->transform()->parent()->gameObject()->GetComponent<NavMeshSurface>()->layerMask &=
+                                         ~(1u << 5);
+                                 },
+                                 false}),
+    [](const ::testing::TestParamInfo<PillarCase>& info) { return std::string(info.param.name); });
+
+// The dig pit's way of baking: a thin volume at the top of the layer below the active one, so
+// the floor under every block of the active layer is walkable and a helper can walk onto any
+// block's place.
+TEST(Navigation, ThinVolumeUnderALayerOfBlocksIsWalkableUnderEveryBlock) {
+    World w;
+    GameObject* pit = w.CreateObject("pit");
+    AddBlock(w, pit->transform(), "layerBelow", Vec3(0, 0, 0), Vec3(6, 1, 6));
+    for (int x = 0; x < 3; ++x)
+        for (int z = 0; z < 3; ++z)
+            AddBlock(w, pit->transform(), "block", Vec3(-2.0f + 2.0f * x, 1, -2.0f + 2.0f * z), Vec3(2, 1, 2));
+    NavMeshSurface* surface = AddSurface(w, "pitSurface");
+    surface->collectObjects = NavCollectObjects::Volume;
+    surface->center = Vec3(0.0f);
+    surface->size = Vec3(6, 0.1f, 6);
+    ASSERT_TRUE(surface->BuildNavMesh());
+    Navigation& nav = w.Get<Navigation>();
+    NavMeshHit hit;
+    for (float x : {-2.0f, 0.0f, 2.0f}) {
+        ASSERT_TRUE(nav.SamplePosition(Vec3(x, 0, x), 0.2f, hit)) << x;
+        EXPECT_NEAR(hit.position.y, 0.0f, 0.15f);
+    }
+    NavMeshAgent* agent = AddAgent(w, Vec3(-2, 0, -2));
+    ASSERT_TRUE(agent->SetDestination(Vec3(2, 1, 2)));
+    EXPECT_EQ(agent->pathStatus(), NavMeshPathStatus::Complete);
+    EXPECT_TRUE(RunUntil(w, 5.0f, [&] { return agent->remainingDistance() == 0.0f; }));
 }

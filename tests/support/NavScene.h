@@ -4,21 +4,19 @@
 #include "engine/core/World.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/nav/NavMeshLink.h"
-#include "engine/nav/NavMeshSourceGeometry.h"
 #include "engine/nav/NavMeshSurface.h"
+#include "engine/physics/BoxCollider.h"
 
 namespace bf::test {
 
 constexpr float DT = 1.0f / 60.0f;
 
-// A box of source geometry under `parent`, its top face at `top`.
-inline GameObject* AddBlock(World& w, Transform* parent, const std::string& name, const Vec3& topCenter, const Vec3& size,
-                            int area = -1) {
+// A static box under `parent`, its top face at `topCenter`.
+inline GameObject* AddBlock(World& w, Transform* parent, const std::string& name, const Vec3& topCenter,
+                            const Vec3& size) {
     GameObject* go = w.CreateObject(name, parent);
     go->transform()->SetPosition(topCenter - Vec3(0, size.y * 0.5f, 0));
-    auto* g = go->AddComponent<NavMeshSourceGeometry>();
-    g->AddBox(Vec3(0.0f), size);
-    g->area = area;
+    go->AddComponent<BoxCollider>()->SetSize(size);
     return go;
 }
 
