@@ -17,7 +17,8 @@ void NavBuildInput::AddTriangle(const Vec3& a, const Vec3& b, const Vec3& c, uin
     areas.push_back(area);
 }
 
-void NavBuildInput::AddMesh(const std::vector<Vec3>& vertices, const std::vector<int>& indices, uint8_t area) {
+void NavBuildInput::AddMesh(const std::vector<Vec3>& vertices, const std::vector<int>& indices,
+                            uint8_t area) {
     const int base = static_cast<int>(verts.size() / 3);
     const int n = static_cast<int>(vertices.size());
     for (const Vec3& v : vertices) verts.insert(verts.end(), {v.x, v.y, v.z});

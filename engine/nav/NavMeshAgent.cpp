@@ -11,7 +11,9 @@ Navigation* NavMeshAgent::nav() const {
     return registered_ ? gameObject()->world()->TryGet<Navigation>() : nullptr;
 }
 
-void NavMeshAgent::OnEnable() { gameObject()->world()->Get<Navigation>().AddAgent(this); }
+void NavMeshAgent::OnEnable() {
+    gameObject()->world()->Get<Navigation>().AddAgent(this);
+}
 
 void NavMeshAgent::OnDisable() {
     if (Navigation* n = gameObject()->world()->TryGet<Navigation>()) n->RemoveAgent(this);
@@ -26,10 +28,18 @@ bool NavMeshAgent::SetDestination(const Vec3& target) {
     return n->SetDestination(this, target);
 }
 
-Vec3 NavMeshAgent::destination() const { return destination_; }
-float NavMeshAgent::remainingDistance() const { return hasPath_ ? remaining_ : 0.0f; }
-bool NavMeshAgent::hasPath() const { return hasPath_; }
-NavMeshPathStatus NavMeshAgent::pathStatus() const { return hasPath_ ? status_ : NavMeshPathStatus::Invalid; }
+Vec3 NavMeshAgent::destination() const {
+    return destination_;
+}
+float NavMeshAgent::remainingDistance() const {
+    return hasPath_ ? remaining_ : 0.0f;
+}
+bool NavMeshAgent::hasPath() const {
+    return hasPath_;
+}
+NavMeshPathStatus NavMeshAgent::pathStatus() const {
+    return hasPath_ ? status_ : NavMeshPathStatus::Invalid;
+}
 
 bool NavMeshAgent::pathPending() const {
     Navigation* n = nav();
@@ -54,7 +64,9 @@ bool NavMeshAgent::Warp(const Vec3& position) {
     return n && n->Warp(this, position);
 }
 
-bool NavMeshAgent::isOnNavMesh() const { return registered_ && crowdIndex_ >= 0; }
+bool NavMeshAgent::isOnNavMesh() const {
+    return registered_ && crowdIndex_ >= 0;
+}
 
 bool NavMeshAgent::isOnOffMeshLink() const {
     return isOnNavMesh() && (linkPhase_ == LinkPhase::Waiting || linkPhase_ == LinkPhase::Crossing);

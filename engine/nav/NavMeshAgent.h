@@ -18,7 +18,7 @@ class Navigation;
 // the new place. Disabling takes the agent off the mesh; enabling puts it back where its
 // transform stands, without a path. The transform stands baseOffset above the mesh.
 class NavMeshAgent : public Component {
-public:
+  public:
     float speed = 3.5f;
     float acceleration = 8.0f;
     float angularSpeed = 120.0f;  // degrees per second
@@ -59,7 +59,7 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
-private:
+  private:
     friend class Navigation;
     enum class LinkPhase { None, Approach, Waiting, Crossing };
 

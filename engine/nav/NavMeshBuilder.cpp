@@ -36,13 +36,15 @@ struct DetailDeleter {
 
 // Quiet context: the builder reports its own failures.
 class QuietContext : public rcContext {
-public:
+  public:
     QuietContext() : rcContext(false) {}
 };
 
 }  // namespace
 
-int NavMeshBuilder::CellOf(float v) { return static_cast<int>(std::floor((v - GRID_ORIGIN) / TILE_SIZE)); }
+int NavMeshBuilder::CellOf(float v) {
+    return static_cast<int>(std::floor((v - GRID_ORIGIN) / TILE_SIZE));
+}
 
 bool NavMeshBuilder::BuildTile(const NavBuildInput& input, const NavBuildSettings& s, int tileX, int tileY,
                                const Vec3& clipMin, const Vec3& clipMax, NavTileMesh& out) {
@@ -92,7 +94,8 @@ bool NavMeshBuilder::BuildTile(const NavBuildInput& input, const NavBuildSetting
             continue;
         unsigned char area = RC_NULL_AREA;
         if (input.areas[static_cast<size_t>(t)] != NOT_WALKABLE_AREA) {
-            Vec3 n = glm::cross(Vec3(b[0] - a[0], b[1] - a[1], b[2] - a[2]), Vec3(c[0] - a[0], c[1] - a[1], c[2] - a[2]));
+            Vec3 n = glm::cross(Vec3(b[0] - a[0], b[1] - a[1], b[2] - a[2]),
+                                Vec3(c[0] - a[0], c[1] - a[1], c[2] - a[2]));
             float len = glm::length(n);
             // Only faces looking up: the underside of a floor is never walked.
             if (len > 0 && n.y / len > walkableCos)
@@ -151,7 +154,8 @@ bool NavMeshBuilder::BuildTile(const NavBuildInput& input, const NavBuildSetting
     out.polys.assign(pmesh->polys, pmesh->polys + pmesh->npolys * 2 * pmesh->nvp);
     out.areas.resize(static_cast<size_t>(pmesh->npolys));
     for (int i = 0; i < pmesh->npolys; ++i)
-        out.areas[static_cast<size_t>(i)] = static_cast<uint8_t>(pmesh->areas[i] > 0 ? pmesh->areas[i] - 1 : 0);
+        out.areas[static_cast<size_t>(i)] =
+            static_cast<uint8_t>(pmesh->areas[i] > 0 ? pmesh->areas[i] - 1 : 0);
     out.detailMeshes.assign(dmesh->meshes, dmesh->meshes + dmesh->nmeshes * 4);
     out.detailVerts.assign(dmesh->verts, dmesh->verts + dmesh->nverts * 3);
     out.detailTris.assign(dmesh->tris, dmesh->tris + dmesh->ntris * 4);
@@ -173,7 +177,8 @@ bool NavMeshBuilder::CreateTileData(const NavTileMesh& mesh, const std::vector<L
     *dataSize = 0;
     if (mesh.polyCount() == 0 || mesh.vertCount() == 0) return false;
     if (mesh.polyCount() + static_cast<int>(links.size()) > MAX_TILE_POLYS || mesh.vertCount() >= 0xffff) {
-        Log::Error("navigation tile ({}, {}) is too large: {} polygons", mesh.tileX, mesh.tileY, mesh.polyCount());
+        Log::Error("navigation tile ({}, {}) is too large: {} polygons", mesh.tileX, mesh.tileY,
+                   mesh.polyCount());
         return false;
     }
 

@@ -12,7 +12,7 @@ namespace bf {
 // Turns gathered triangles into the polygons of one tile of the world's navigation grid, and
 // polygons plus links into the runtime tile data the navigation world loads.
 class NavMeshBuilder {
-public:
+  public:
     // An off-mesh link as it goes into a tile (world space).
     struct Link {
         Vec3 start{0.0f};

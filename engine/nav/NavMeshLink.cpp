@@ -6,7 +6,9 @@
 
 namespace bf {
 
-void NavMeshLink::OnEnable() { gameObject()->world()->Get<Navigation>().AddLink(this); }
+void NavMeshLink::OnEnable() {
+    gameObject()->world()->Get<Navigation>().AddLink(this);
+}
 
 void NavMeshLink::OnDisable() {
     if (Navigation* n = gameObject()->world()->TryGet<Navigation>()) n->RemoveLink(this);
@@ -17,7 +19,11 @@ void NavMeshLink::UpdateLink() {
     gameObject()->world()->Get<Navigation>().UpdateLink(this);
 }
 
-Vec3 NavMeshLink::worldStart() const { return gameObject()->transform()->TransformPoint(startPoint); }
-Vec3 NavMeshLink::worldEnd() const { return gameObject()->transform()->TransformPoint(endPoint); }
+Vec3 NavMeshLink::worldStart() const {
+    return gameObject()->transform()->TransformPoint(startPoint);
+}
+Vec3 NavMeshLink::worldEnd() const {
+    return gameObject()->transform()->TransformPoint(endPoint);
+}
 
 }  // namespace bf

@@ -15,7 +15,7 @@ class NavMeshSurface;
 // end may land on the same surface or on another one in the same or a neighbouring tile.
 // Changing the fields or moving the object takes effect with UpdateLink() or the next bake.
 class NavMeshLink : public Component {
-public:
+  public:
     Vec3 startPoint{0.0f, 0.0f, -2.5f};
     Vec3 endPoint{0.0f, 0.0f, 2.5f};
     // Width across the link; 0 is a single point-to-point link.
@@ -31,7 +31,7 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
-private:
+  private:
     friend class Navigation;
     uint32_t id_ = 0;
     NavMeshSurface* owner_ = nullptr;

@@ -30,7 +30,9 @@ void CollectSubtree(GameObject* go, std::vector<GameObject*>& out) {
 
 }  // namespace
 
-void NavMeshSurface::OnEnable() { gameObject()->world()->Get<Navigation>().AddSurface(this); }
+void NavMeshSurface::OnEnable() {
+    gameObject()->world()->Get<Navigation>().AddSurface(this);
+}
 
 void NavMeshSurface::OnDisable() {
     if (Navigation* n = gameObject()->world()->TryGet<Navigation>()) n->RemoveSurface(this);

@@ -25,7 +25,7 @@ enum class NavCollectObjects {
 // Several surfaces may exist per site; agents cross from one to another over links. The baked
 // polygons leave the navigation mesh while the surface is disabled and come back when enabled.
 class NavMeshSurface : public Component {
-public:
+  public:
     NavCollectObjects collectObjects = NavCollectObjects::Children;
     // The collection box in the surface's local space (Volume).
     Vec3 center{0.0f, 2.0f, 0.0f};
@@ -58,7 +58,7 @@ public:
     void OnDisable() override;
     void OnDestroy() override;
 
-private:
+  private:
     friend class Navigation;
     struct PlacedTile {
         uint32_t ref = 0;  // runtime tile, 0 while not in the navigation mesh

@@ -29,9 +29,15 @@ constexpr float ARRIVE_EPSILON = 0.05f;
 // An arrived agent pushed this much further than its stopping distance walks back.
 constexpr float RESUME_SLACK = 0.25f;
 
-const float* P(const Vec3& v) { return &v.x; }
-float* P(Vec3& v) { return &v.x; }
-Vec3 V(const float* f) { return Vec3(f[0], f[1], f[2]); }
+const float* P(const Vec3& v) {
+    return &v.x;
+}
+float* P(Vec3& v) {
+    return &v.x;
+}
+Vec3 V(const float* f) {
+    return Vec3(f[0], f[1], f[2]);
+}
 
 // Search box for putting an agent on the mesh.
 Vec3 PlacementExtents(const NavMeshAgent* a) {
@@ -46,8 +52,8 @@ Vec3 DestinationExtents(const NavMeshAgent* a) {
 }
 
 bool Inside(const NavTileMesh& t, const Vec3& p, float slackY) {
-    return p.x >= t.bmin.x && p.x <= t.bmax.x && p.z >= t.bmin.z && p.z <= t.bmax.z && p.y >= t.bmin.y - slackY &&
-           p.y <= t.bmax.y + slackY;
+    return p.x >= t.bmin.x && p.x <= t.bmax.x && p.z >= t.bmin.z && p.z <= t.bmax.z &&
+           p.y >= t.bmin.y - slackY && p.y <= t.bmax.y + slackY;
 }
 
 }  // namespace
@@ -63,9 +69,11 @@ Navigation::Navigation(World& world) : world_(world), filter_(std::make_unique<d
     params.tileHeight = NavMeshBuilder::TILE_SIZE;
     params.maxTiles = MAX_TILES;
     params.maxPolys = NavMeshBuilder::MAX_TILE_POLYS;
-    if (!mesh_ || dtStatusFailed(mesh_->init(&params))) Log::Error("navigation: the navigation mesh could not start");
+    if (!mesh_ || dtStatusFailed(mesh_->init(&params)))
+        Log::Error("navigation: the navigation mesh could not start");
     query_ = dtAllocNavMeshQuery();
-    if (!query_ || dtStatusFailed(query_->init(mesh_, MAX_NODES))) Log::Error("navigation: path queries could not start");
+    if (!query_ || dtStatusFailed(query_->init(mesh_, MAX_NODES)))
+        Log::Error("navigation: path queries could not start");
     filter_->setIncludeFlags(NavMeshBuilder::WALKABLE_FLAG);
     filter_->setExcludeFlags(0);
     GrowCrowd(32, 1.0f);
@@ -119,7 +127,9 @@ bool Navigation::CalculatePath(const Vec3& from, const Vec3& to, std::vector<Vec
     if (!startRef || !endRef) return false;
     dtPolyRef path[MAX_PATH];
     int n = 0;
-    if (dtStatusFailed(query_->findPath(startRef, endRef, P(start), P(end), filter_.get(), path, &n, MAX_PATH)) || n == 0)
+    if (dtStatusFailed(
+            query_->findPath(startRef, endRef, P(start), P(end), filter_.get(), path, &n, MAX_PATH)) ||
+        n == 0)
         return false;
     if (path[n - 1] != endRef) query_->closestPointOnPoly(path[n - 1], P(to), P(end), nullptr);
     std::vector<float> pts(MAX_PATH * 3);
@@ -231,8 +241,9 @@ void Navigation::AddTiles(NavMeshSurface* s, bool reuseSalt) {
             float rad = std::max(0.5f, s->agentRadius * 2.0f);
             // A wide link is a row of point links across its width.
             Vec3 along = b - a;
-            Vec3 across = glm::length(Vec2(along.x, along.z)) > 1e-4f ? glm::normalize(Vec3(-along.z, 0, along.x))
-                                                                       : Vec3(1, 0, 0);
+            Vec3 across = glm::length(Vec2(along.x, along.z)) > 1e-4f
+                              ? glm::normalize(Vec3(-along.z, 0, along.x))
+                              : Vec3(1, 0, 0);
             int count = l->width > 2.0f * s->agentRadius
                             ? std::max(1, static_cast<int>(std::floor(l->width / (2.0f * s->agentRadius))))
                             : 1;
@@ -258,8 +269,9 @@ void Navigation::AddTiles(NavMeshSurface* s, bool reuseSalt) {
         if (dtStatusFailed(st) && lastRef) st = mesh_->addTile(data, size, DT_TILE_FREE_DATA, 0, &ref);
         if (dtStatusFailed(st)) {
             dtFree(data);
-            Log::Error("navigation surface '{}': tile ({}, {}) could not be added (the mesh holds at most {} tiles)",
-                       s->gameObject()->name, t.tileX, t.tileY, MAX_TILES);
+            Log::Error(
+                "navigation surface '{}': tile ({}, {}) could not be added (the mesh holds at most {} tiles)",
+                s->gameObject()->name, t.tileX, t.tileY, MAX_TILES);
             continue;
         }
         p.ref = static_cast<uint32_t>(ref);
@@ -267,8 +279,8 @@ void Navigation::AddTiles(NavMeshSurface* s, bool reuseSalt) {
     for (size_t k = 0; k < owned.size(); ++k)
         if (!placedLink[k] && !owned[k]->warnedNoSurface_) {
             owned[k]->warnedNoSurface_ = true;
-            Log::Warning("navigation link '{}' starts outside the polygons of surface '{}'", owned[k]->gameObject()->name,
-                         s->gameObject()->name);
+            Log::Warning("navigation link '{}' starts outside the polygons of surface '{}'",
+                         owned[k]->gameObject()->name, s->gameObject()->name);
         }
 }
 
@@ -438,7 +450,8 @@ bool Navigation::PlaceAgent(NavMeshAgent* a) {
     for (NavMeshAgent* o : agents_)
         if (o->crowdIndex_ >= 0) ++placed;
     if (placed >= crowdCapacity_ || a->radius > crowdMaxRadius_)
-        GrowCrowd(placed >= crowdCapacity_ ? crowdCapacity_ * 2 : crowdCapacity_, std::max(crowdMaxRadius_, a->radius));
+        GrowCrowd(placed >= crowdCapacity_ ? crowdCapacity_ * 2 : crowdCapacity_,
+                  std::max(crowdMaxRadius_, a->radius));
     if (!crowd_) return false;
 
     int idx = AddToCrowd(a, nearest);
@@ -462,7 +475,8 @@ dtCrowdAgentParams Navigation::CrowdParams(NavMeshAgent* a) const {
     params.collisionQueryRange = a->radius * 12.0f;
     params.pathOptimizationRange = a->radius * 30.0f;
     params.separationWeight = 2.0f;
-    params.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO | DT_CROWD_SEPARATION;
+    params.updateFlags =
+        DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO | DT_CROWD_SEPARATION;
     // Avoidance keeps a radius off the mesh edge, so it is off for the last stretch: goals often
     // lie on an edge (a block, a wall, a ladder).
     if (!a->nearGoal_) params.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
@@ -552,7 +566,8 @@ void Navigation::ResetPath(NavMeshAgent* a) {
     if (a->crowdIndex_ < 0) return;
     crowd_->resetMoveTarget(a->crowdIndex_);
     dtCrowdAgent* ag = crowd_->getEditableAgent(a->crowdIndex_);
-    if (a->linkPhase_ == NavMeshAgent::LinkPhase::None) ag->corridor.reset(ag->corridor.getFirstPoly(), ag->npos);
+    if (a->linkPhase_ == NavMeshAgent::LinkPhase::None)
+        ag->corridor.reset(ag->corridor.getFirstPoly(), ag->npos);
 }
 
 bool Navigation::Warp(NavMeshAgent* a, const Vec3& position) {
@@ -733,8 +748,11 @@ void Navigation::MoveOnLink(NavMeshAgent* a, float dt) {
                 return;
             }
             break;
-        case NavMeshAgent::LinkPhase::Waiting: a->linkVelocity_ = Vec3(0.0f); break;
-        case NavMeshAgent::LinkPhase::None: return;
+        case NavMeshAgent::LinkPhase::Waiting:
+            a->linkVelocity_ = Vec3(0.0f);
+            break;
+        case NavMeshAgent::LinkPhase::None:
+            return;
     }
     dtVcopy(ag->npos, P(pos));
 }
@@ -806,13 +824,18 @@ void Navigation::RefreshRemaining(NavMeshAgent* a) {
     Vec3 pos = V(ag->npos);
     switch (a->linkPhase_) {
         case NavMeshAgent::LinkPhase::Approach:
-            total += glm::distance(pos, a->link_.startPos) + glm::distance(a->link_.startPos, a->link_.endPos);
+            total +=
+                glm::distance(pos, a->link_.startPos) + glm::distance(a->link_.startPos, a->link_.endPos);
             break;
         case NavMeshAgent::LinkPhase::Waiting:
             total += glm::distance(a->link_.startPos, a->link_.endPos);
             break;
-        case NavMeshAgent::LinkPhase::Crossing: total += glm::distance(pos, a->link_.endPos); break;
-        case NavMeshAgent::LinkPhase::None: total += glm::distance(pos, V(ag->corridor.getPos())); break;
+        case NavMeshAgent::LinkPhase::Crossing:
+            total += glm::distance(pos, a->link_.endPos);
+            break;
+        case NavMeshAgent::LinkPhase::None:
+            total += glm::distance(pos, V(ag->corridor.getPos()));
+            break;
     }
     float pts[MAX_PATH * 3];
     int n = 0;

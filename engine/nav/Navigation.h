@@ -28,7 +28,7 @@ class NavMeshSurface;
 // the components' Update (which set destinations) and before routines, tweens and LateUpdate
 // (which see the new positions). See docs/navigation.md.
 class Navigation : public Subsystem {
-public:
+  public:
     // Surfaces overlapping one tile cell at most.
     static constexpr int MAX_LAYERS = 32;
 
@@ -69,7 +69,7 @@ public:
     void SetAgentVelocity(NavMeshAgent* a, const Vec3& v);
     bool AgentPathPending(const NavMeshAgent* a) const;
 
-private:
+  private:
     void UpdateAgents(float dt);
     bool PlaceAgent(NavMeshAgent* a);
     void DropFromCrowd(NavMeshAgent* a);

@@ -300,9 +300,11 @@ TEST(Navigation, ManyAgentsAllArrive) {
     WallScene scene(w);
     std::vector<NavMeshAgent*> agents;
     for (int i = 0; i < 40; ++i) {
-        NavMeshAgent* a = AddAgent(w, Vec3(-9.0f + static_cast<float>(i % 10) * 2.0f, 0, -9.0f + static_cast<float>(i / 10)));
+        NavMeshAgent* a = AddAgent(
+            w, Vec3(-9.0f + static_cast<float>(i % 10) * 2.0f, 0, -9.0f + static_cast<float>(i / 10)));
         a->stoppingDistance = 0.5f;
-        ASSERT_TRUE(a->SetDestination(Vec3(-9.0f + static_cast<float>(i % 10) * 2.0f, 0, 6.0f + static_cast<float>(i / 10))));
+        ASSERT_TRUE(a->SetDestination(
+            Vec3(-9.0f + static_cast<float>(i % 10) * 2.0f, 0, 6.0f + static_cast<float>(i / 10))));
         agents.push_back(a);
     }
     EXPECT_TRUE(RunUntil(w, 40.0f, [&] {
@@ -320,7 +322,9 @@ struct PillarCase {
     std::function<void(GameObject* pillar)> setUp;
     bool baked;
 };
-void PrintTo(const PillarCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const PillarCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class NavigationPillar : public ::testing::TestWithParam<PillarCase> {};
 
@@ -339,24 +343,25 @@ TEST_P(NavigationPillar, OnlyStaticSolidCollidersAreBaked) {
 
 INSTANTIATE_TEST_SUITE_P(
     Colliders, NavigationPillar,
-    ::testing::Values(PillarCase{"Static", [](GameObject*) {}, true},
-                      PillarCase{"Trigger", [](GameObject* p) { p->GetComponent<BoxCollider>()->SetIsTrigger(true); },
-                                 false},
-                      PillarCase{"DynamicBody",
-                                 [](GameObject* p) { p->AddComponent<Rigidbody>()->SetUseGravity(false); }, false},
-                      PillarCase{"KinematicBody", [](GameObject* p) { p->AddComponent<Rigidbody>()->SetKinematic(true); },
-                                 false},
-                      PillarCase{"DisabledCollider",
-                                 [](GameObject* p) { p->GetComponent<BoxCollider>()->SetEnabled(false); }, false},
-                      PillarCase{"InactiveObject", [](GameObject* p) { p->SetActive(false); }, false},
-                      PillarCase{"AgentObject", [](GameObject* p) { p->AddComponent<NavMeshAgent>(); }, false},
-                      PillarCase{"MaskedLayer",
-                                 [](GameObject* p) {
-                                     p->layer = 5;
-                                     p->transform()->parent()->gameObject()->GetComponent<NavMeshSurface>()->layerMask &=
-                                         ~(1u << 5);
-                                 },
-                                 false}),
+    ::testing::Values(
+        PillarCase{"Static", [](GameObject*) {}, true},
+        PillarCase{"Trigger", [](GameObject* p) { p->GetComponent<BoxCollider>()->SetIsTrigger(true); },
+                   false},
+        PillarCase{"DynamicBody", [](GameObject* p) { p->AddComponent<Rigidbody>()->SetUseGravity(false); },
+                   false},
+        PillarCase{"KinematicBody", [](GameObject* p) { p->AddComponent<Rigidbody>()->SetKinematic(true); },
+                   false},
+        PillarCase{"DisabledCollider",
+                   [](GameObject* p) { p->GetComponent<BoxCollider>()->SetEnabled(false); }, false},
+        PillarCase{"InactiveObject", [](GameObject* p) { p->SetActive(false); }, false},
+        PillarCase{"AgentObject", [](GameObject* p) { p->AddComponent<NavMeshAgent>(); }, false},
+        PillarCase{"MaskedLayer",
+                   [](GameObject* p) {
+                       p->layer = 5;
+                       p->transform()->parent()->gameObject()->GetComponent<NavMeshSurface>()->layerMask &=
+                           ~(1u << 5);
+                   },
+                   false}),
     [](const ::testing::TestParamInfo<PillarCase>& info) { return std::string(info.param.name); });
 
 // The dig pit's way of baking: a thin volume at the top of the layer below the active one, so
@@ -368,7 +373,8 @@ TEST(Navigation, ThinVolumeUnderALayerOfBlocksIsWalkableUnderEveryBlock) {
     AddBlock(w, pit->transform(), "layerBelow", Vec3(0, 0, 0), Vec3(6, 1, 6));
     for (int x = 0; x < 3; ++x)
         for (int z = 0; z < 3; ++z)
-            AddBlock(w, pit->transform(), "block", Vec3(-2.0f + 2.0f * x, 1, -2.0f + 2.0f * z), Vec3(2, 1, 2));
+            AddBlock(w, pit->transform(), "block", Vec3(-2.0f + 2.0f * x, 1, -2.0f + 2.0f * z),
+                     Vec3(2, 1, 2));
     NavMeshSurface* surface = AddSurface(w, "pitSurface");
     surface->collectObjects = NavCollectObjects::Volume;
     surface->center = Vec3(0.0f);
