@@ -108,6 +108,25 @@ private:
     bool activeInHierarchy_ = true;
     bool destroyed_ = false;
     bool persistent_ = false;
+    // Expires when the object is freed; ObjectRef watches it.
+    std::shared_ptr<const int> life_ = std::make_shared<const int>(0);
+    friend class ObjectRef;
+};
+
+// A reference to an object that knows when the object is gone: get() is null once the object
+// has been destroyed (from the call to Destroy on) or freed. For components that follow
+// objects they do not own.
+class ObjectRef {
+public:
+    ObjectRef() = default;
+    ObjectRef(GameObject* go) : ptr_(go), life_(go ? go->life_ : nullptr) {}  // NOLINT: implicit on purpose
+    GameObject* get() const { return (!life_.expired() && !ptr_->destroyed()) ? ptr_ : nullptr; }
+    GameObject* operator->() const { return get(); }
+    explicit operator bool() const { return get() != nullptr; }
+
+private:
+    GameObject* ptr_ = nullptr;
+    std::weak_ptr<const int> life_;
 };
 
 // A template ("prefab") is a function that builds a subtree under the given parent and

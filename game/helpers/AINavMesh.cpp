@@ -2,9 +2,16 @@
 
 namespace bf::game {
 
-void AINavMesh::SetMyData(const AIData&, int botIndex) {
-    // Stub: only the slot is kept until the helpers' own work arrives.
+void AINavMesh::SetMyData(const AIData& data, int botIndex) {
+    // Stub: only the data and the slot are kept until the helpers' own work arrives.
+    myData = data;
     myShopIndex = botIndex;
+}
+
+std::string AINavMesh::GetMyName() const {
+    const auto& names = myData.baseData.nameList;
+    if (myShopIndex < 0 || myShopIndex >= static_cast<int>(names.size())) return {};
+    return names[static_cast<size_t>(myShopIndex)];
 }
 
 void AINavMesh::OnHelperUIChange(bool) {

@@ -13,6 +13,10 @@ class Level;
 class AINavMesh : public Component {
   public:
     int myShopIndex = -1;  // the helper's slot in its site's helper shop
+    AIData myData;
+
+    // The name for its tag: its slot's name in its data (empty when the slot has none).
+    std::string GetMyName() const;
 
     // Sets the helper's data and slot, its carry capacity and speed.
     void SetMyData(const AIData& data, int botIndex);

@@ -18,4 +18,8 @@ void AudioManager::OnNewSave() {
     // Stub: the behaviour arrives with this manager's own work.
 }
 
+void AudioManager::PlayButtonSFX() {}
+void AudioManager::PlayFullBagSFX() {}
+void AudioManager::PlayLevelUpSFX() {}
+
 }  // namespace bf::game

@@ -14,6 +14,9 @@ class AudioManager : public Singleton<AudioManager> {
     void OnLoad(const SettingsSaveData& data);
     // Starts a new game with sound on.
     void OnNewSave();
+    void PlayButtonSFX();
+    void PlayFullBagSFX();
+    void PlayLevelUpSFX();
 };
 
 }  // namespace bf::game

@@ -1,0 +1,51 @@
+#include "game/ui/InGameCanvas.h"
+
+#include <fmt/format.h>
+
+#include "engine/core/GameObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "game/dig/LevelManager.h"
+#include "game/services/AudioManager.h"
+
+namespace bf::game {
+
+void InGameCanvas::Initialize() {
+    levelManagerRef = LevelManager::instance();
+    if (settingsButton) {
+        settingsButton->onClick.AddListener([] {
+            if (AudioManager* audio = AudioManager::instance()) audio->PlayButtonSFX();
+            // The settings panel opens here once the game has one.
+        });
+    }
+}
+
+Transform* InGameCanvas::GetPlayerGoldText() const { return playerGold ? playerGold->transform() : nullptr; }
+
+void InGameCanvas::UpdatePlayerGoldText(int currentValue) {
+    if (playerGold) playerGold->text = std::to_string(currentValue);
+}
+
+void InGameCanvas::UpdatePlayerGemText(int currentValue) {
+    if (playerGem) playerGem->text = std::to_string(currentValue);
+}
+
+void InGameCanvas::UpdateHoleProgress() {
+    if (!levelManagerRef) levelManagerRef = LevelManager::instance();
+    if (!levelManagerRef) return;
+    // The pit's depth joins here once the dig pit is in the game; until then a site shows as new.
+    ShowHoleProgress(levelManagerRef->currentLevel, 0);
+}
+
+void InGameCanvas::ShowHoleProgress(int siteIndex, int depth) {
+    bool belowPortal = depth < PORTAL_DEPTH;
+    if (holeProgressFill) holeProgressFill->gameObject()->SetActive(belowPortal);
+    if (holeProgressText) holeProgressText->gameObject()->SetActive(belowPortal);
+    if (holeText) holeText->text = fmt::format(fmt::runtime(holeTextFormat), siteIndex + 1);
+    int goal = depth < LIFT_DEPTH ? LIFT_DEPTH : PORTAL_DEPTH;
+    if (holeProgressText) holeProgressText->text = fmt::format(fmt::runtime(holeProgressTextFormat), depth, goal);
+    if (holeProgressFill) holeProgressFill->fillAmount = static_cast<float>(depth) / static_cast<float>(goal);
+}
+
+}  // namespace bf::game

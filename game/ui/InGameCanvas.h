@@ -1,0 +1,43 @@
+#pragma once
+#include "engine/core/Component.h"
+
+namespace bf {
+class Button;
+class Image;
+class Text;
+}  // namespace bf
+
+namespace bf::game {
+
+class LevelManager;
+
+// The HUD: the gold and gem counters, the dig site's name with its depth progress, and the
+// settings button.
+class InGameCanvas : public Component {
+  public:
+    // Depths at which the pit's lift and portal open: the progress bar aims at the next one.
+    static constexpr int LIFT_DEPTH = 100;
+    static constexpr int PORTAL_DEPTH = 1000;
+
+    Text* playerGold = nullptr;
+    Text* playerGem = nullptr;
+    Text* holeText = nullptr;
+    Text* holeProgressText = nullptr;
+    Image* holeProgressFill = nullptr;
+    Button* settingsButton = nullptr;
+    const char* holeTextFormat = "HOLE {0}";
+    const char* holeProgressTextFormat = "{0}/{1}";
+    LevelManager* levelManagerRef = nullptr;
+
+    void Initialize();
+    // Where the flying coin icons land.
+    Transform* GetPlayerGoldText() const;
+    void UpdatePlayerGoldText(int currentValue);
+    void UpdatePlayerGemText(int currentValue);
+    // The current site's label and its depth against the next goal (the lift, then the portal).
+    void UpdateHoleProgress();
+    // The same for a given site and depth (the pit calls it when its depth changes).
+    void ShowHoleProgress(int siteIndex, int depth);
+};
+
+}  // namespace bf::game

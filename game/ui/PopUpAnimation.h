@@ -1,0 +1,31 @@
+#pragma once
+#include <functional>
+
+#include "engine/core/Component.h"
+#include "engine/tween/Tween.h"
+
+namespace bf {
+class RectTransform;
+}
+
+namespace bf::game {
+
+// A pop-up that springs open whenever it is shown, and closes from code with Disable.
+class PopUpAnimation : public Component {
+  public:
+    static constexpr float SECONDS = 0.5f;
+
+    RectTransform* rectTransform = nullptr;
+
+    void OnEnable() override;
+    // Shrinks it away from wherever it is; then runs callBack and hides the object (so the
+    // callback may show other objects, but the pop-up itself ends hidden).
+    void Disable(std::function<void()> callBack = nullptr);
+
+  private:
+    void Find();
+    Tween openTween;
+    Tween closeTween;
+};
+
+}  // namespace bf::game
