@@ -24,6 +24,7 @@ layout(location = 5) in vec4 iM2;
 layout(location = 6) in vec4 iM3;
 layout(location = 7) in vec4 iColor;
 layout(location = 8) in vec4 iUv;
+layout(location = 9) in vec4 aColor;
 uniform mat4 uViewProj;
 uniform vec3 uToLight;
 uniform vec3 uLightColor;
@@ -42,7 +43,8 @@ void main() {
         vec3 n = normalize(mat3(m) * (aNormal / max(s2, vec3(1e-8))));
         light = uAmbient + uLightColor * max(dot(n, uToLight), 0.0);
     }
-    vColor = vec4(iColor.rgb * light, iColor.a);
+    vec4 c = iColor * aColor;
+    vColor = vec4(c.rgb * light, c.a);
 }
 )";
 
@@ -338,6 +340,8 @@ void GlBackend::EnsureMesh(const Mesh& m) {
                               Offset(offsetof(MeshVertex, normal)));
         glEnableVertexAttribArray(2);
         glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), Offset(offsetof(MeshVertex, uv)));
+        glEnableVertexAttribArray(9);
+        glVertexAttribPointer(9, 4, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), Offset(offsetof(MeshVertex, color)));
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
         for (GLuint loc = 3; loc <= 8; ++loc) {
             glEnableVertexAttribArray(loc);

@@ -6,6 +6,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/render/Bounds.h"
+#include "engine/render/Color.h"
 
 namespace bf {
 
@@ -13,6 +14,8 @@ struct MeshVertex {
     Vec3 position;
     Vec3 normal;
     Vec2 uv;
+    // Multiplies the renderer's colour (baked models keep their parts' colours this way).
+    Color color{1.0f};
 };
 
 enum class PrimitiveType { Box, Sphere, Capsule, Cylinder, Cone, Plane };

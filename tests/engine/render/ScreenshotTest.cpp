@@ -5,12 +5,22 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/input/Input.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/Model.h"
 #include "engine/render/Renderer.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/SpriteRegistry.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UISystem.h"
 #include "support/OffscreenWindow.h"
 
 namespace bf {
@@ -207,6 +217,112 @@ TEST_F(ScreenshotTest, TheFrameIsWrittenAsAPngThatReadsBack) {
     EXPECT_FALSE(Renderer::WritePng(path, 2, 2, pixels)) << "a buffer of the wrong size is refused";
     EXPECT_TRUE(Platform::Exists(path)) << "the earlier picture is untouched";
     EXPECT_GE(log.lines().size(), 2u);
+}
+
+// The test scene of the front end: coloured boxes (one of them a baked two-tone model) under a
+// HUD with a rich-text label holding an inline icon, an image filled to half and a button. The
+// HUD is laid out for 1080 x 2340 and scaled to the 540 x 1170 screen (match width): every
+// HUD rectangle below is in canvas units, half that many pixels on screen.
+TEST_F(ScreenshotTest, BoxesUnderAHudWithARichLabelAnIconAHalfFilledImageAndAButton) {
+    const Color sky(0.2f, 0.3f, 0.4f, 1);
+    Add(PrimitiveType::Box, Vec3(-2, 0.5f, 0), ShaderKind::Unlit, Colors::RED);
+    Add(PrimitiveType::Box, Vec3(2, 0.5f, 0), ShaderKind::Unlit, Colors::GREEN);
+    const Color orange(1, 0.5f, 0, 1), purple(0.5f, 0, 1, 1);
+    Model twoTone("TwoTone");
+    twoTone.Add("Left", PrimitiveType::Box, Vec3(-0.5f, 0, 0), Vec3(1), orange);
+    twoTone.Add("Right", PrimitiveType::Box, Vec3(0.5f, 0, 0), Vec3(1), purple);
+    MeshRenderer* baked = Add(PrimitiveType::Box, Vec3(0, 0.5f, 3), ShaderKind::Unlit, Colors::WHITE);
+    baked->mesh = twoTone.Bake();
+
+    auto icon = std::make_shared<Texture>("icon", 8, 8, Color(1, 0, 1, 1));
+    SpriteRegistry::Register(std::make_shared<Sprite>("test_icon", icon));
+    auto* canvasGo = world.CreateObject("HUD");
+    canvasGo->AddComponent<Canvas>();
+    auto* scaler = canvasGo->AddComponent<CanvasScaler>();
+    scaler->referenceResolution = Vec2(1080, 2340);
+    scaler->matchWidthOrHeight = 0;
+    auto place = [&](const char* name, Vec2 topLeft, Vec2 size) {
+        RectTransform* r = RectTransform::Of(world.CreateObject(name, canvasGo->transform()));
+        r->Place(Vec2(0, 1), Vec2(topLeft.x, -topLeft.y), size, Vec2(0, 1));
+        return r->gameObject();
+    };
+    auto* fill = place("Fill", Vec2(100, 100), Vec2(400, 100))->AddComponent<Image>();
+    fill->color = Color(1, 1, 0, 1);
+    fill->type = Image::Type::Filled;
+    fill->fillMethod = Image::FillMethod::Horizontal;
+    fill->fillAmount = 0.5f;
+    auto* label = place("Gold", Vec2(100, 300), Vec2(880, 140))->AddComponent<Text>();
+    label->text = "<color=red>Gold</color> 25<sprite name=test_icon>";
+    label->fontSize = 100;
+    label->alignment = TextAlignment::Left;
+    auto* buttonImage = place("Sell", Vec2(100, 500), Vec2(400, 160))->AddComponent<Image>();
+    const Color buttonColor(0.2f, 0.4f, 1, 1);
+    buttonImage->color = buttonColor;
+    auto* button = buttonImage->gameObject()->AddComponent<Button>();
+    int clicks = 0;
+    button->onClick.AddListener([&] { ++clicks; });
+
+    Draw();
+    ASSERT_NE(label->layout().glyphs.size(), 0u) << "no label font on this machine";
+    // Boxes, through the camera's own world-to-screen conversion.
+    ExpectColor(AtWorld(Vec3(-2, 1, 0)), Colors::RED, "red box");
+    ExpectColor(AtWorld(Vec3(2, 1, 0)), Colors::GREEN, "green box");
+    ExpectColor(AtWorld(Vec3(-0.5f, 1, 3)), orange, "baked model, left part");
+    ExpectColor(AtWorld(Vec3(0.5f, 1, 3)), purple, "baked model, right part");
+    ExpectColor(At(520, 20), sky, "background");
+
+    // The image, 50..250 x 50..100 on screen, shows only its left half.
+    ExpectColor(At(100, 75), Color(1, 1, 0, 1), "filled half of the image");
+    ExpectColor(At(200, 75), sky, "empty half of the image");
+
+    // The label: red letters, then white ones, then the magenta icon, on the sky.
+    const TextLayout::Result& text = label->layout();
+    ASSERT_EQ(text.sprites.size(), 1u);
+    auto toScreen = [&](Vec2 local) {
+        Vec3 frame = label->transform()->localToWorldMatrix() * Vec4(local, 0, 1);
+        return UISystem::CanvasFrameToScreen(Vec2(frame));
+    };
+    const Vec2 iconCentre = toScreen(text.sprites[0].rect.center());
+    ExpectColor(At(static_cast<int>(iconCentre.x), static_cast<int>(iconCentre.y)), Color(1, 0, 1, 1),
+                "the inline icon");
+    // Pixels of a wanted colour over the glyphs from `first` to `last` (by their letters).
+    auto glyph = [&](char32_t cp) {
+        for (const TextLayout::PlacedGlyph& g : text.glyphs)
+            if (g.cp == cp) return g;
+        ADD_FAILURE() << "no glyph " << static_cast<int>(cp);
+        return text.glyphs.front();
+    };
+    auto countPixels = [&](char32_t first, char32_t last, auto&& wanted) {
+        const TextLayout::PlacedGlyph a = glyph(first), b = glyph(last);
+        const Vec2 from = toScreen(a.pen + Vec2(0, a.size * 0.9f)),
+                   to = toScreen(b.pen + Vec2(b.size * 0.6f, 0));
+        int n = 0;
+        for (int y = static_cast<int>(from.y); y < static_cast<int>(to.y); ++y)
+            for (int x = static_cast<int>(from.x); x < static_cast<int>(to.x); ++x) n += wanted(At(x, y));
+        return n;
+    };
+    ASSERT_EQ(label->plainText(), "Gold 25");
+    const int red = countPixels(U'G', U'd', [](Color c) { return c.r > 0.9f && c.g < 0.1f && c.b < 0.1f; });
+    const int white = countPixels(U'2', U'5', [](Color c) { return c.r > 0.9f && c.g > 0.9f && c.b > 0.9f; });
+    const int redInWhite = countPixels(U'2', U'5', [](Color c) { return c.r > 0.9f && c.g < 0.1f; });
+    EXPECT_GT(red, 200) << "the <color=red> word";
+    EXPECT_GT(white, 100) << "the untagged digits in the label's white";
+    EXPECT_EQ(redInWhite, 0);
+
+    // The button, 50..250 x 250..330 on screen, darkens while pressed and clicks on release.
+    ExpectColor(At(150, 290), buttonColor, "the button");
+    Input::Of(world).PushPointer(PointerEventType::Down, Vec2(150, 290));
+    Draw();
+    ExpectColor(At(150, 290), buttonColor * button->pressedColor, "the button held down");
+    Input::Of(world).PushPointer(PointerEventType::Up, Vec2(150, 290));
+    Draw();
+    ExpectColor(At(150, 290), buttonColor, "the button released");
+    EXPECT_EQ(clicks, 1);
+
+    const std::string dir = ::testing::TempDir() + "bf_screenshot";
+    std::filesystem::create_directories(dir);
+    EXPECT_TRUE(Renderer::WritePng(dir + "/hud.png", width, height, pixels));
+    SpriteRegistry::Clear();
 }
 
 }  // namespace
