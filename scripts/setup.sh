@@ -13,6 +13,11 @@ PACKAGES=(
   fonts-dejavu-core
   xvfb xauth libgl1-mesa-dri mesa-utils
 )
+# The save loader's fuzz target (scripts/fuzz.sh): clang with its libFuzzer and sanitizer
+# runtimes. Only when asked for; the normal build uses g++.
+if [ -n "${BF_FUZZ:-}" ]; then
+  PACKAGES+=(clang libclang-rt-dev)
+fi
 
 missing=()
 for p in "${PACKAGES[@]}"; do

@@ -210,7 +210,8 @@ bool SaveManager::Save() {
 
 void SaveManager::DeleteSave() {
     const std::string path = SavePath();
-    if (Platform::Exists(path)) Platform::Delete(path);
+    // Once the player has deleted it, an unreadable file no longer needs guarding.
+    if (Platform::Exists(path) && Platform::Delete(path)) keepFileUntouched_ = false;
     Log::Info("Delete save");
 }
 

@@ -214,10 +214,9 @@ AIData HelperData() {
     return data;
 }
 
-}  // namespace
-
-TEST_F(SaveScene, EverySaveOperationChangesItsMembersAndWritesOrReturnsEarly) {
-    const Operation ops[] = {
+// Every save operation, run on a save of two dig sites with the player on site 1.
+std::vector<Operation> SaveOperations() {
+    return {
         {"SavePlayerGold", [](SaveManager& m) { m.SavePlayerGold(250); },
          [](SaveData& s) { s.playerData.gold = 250; }, true},
         {"SavePlayerGem", [](SaveManager& m) { m.SavePlayerGem(9); },
@@ -327,11 +326,16 @@ TEST_F(SaveScene, EverySaveOperationChangesItsMembersAndWritesOrReturnsEarly) {
          },
          true},
     };
+}
+
+}  // namespace
+
+TEST_F(SaveScene, EverySaveOperationChangesItsMembersAndWritesOrReturnsEarly) {
     StartGame();
     world->Run(2.0f, DT);
     LevelManager::instance()->currentLevel = 1;
     const std::string SENTINEL = "not written";
-    for (const Operation& op : ops) {
+    for (const Operation& op : SaveOperations()) {
         SaveData start = SaveWithSites(2);
         if (op.before) op.before(start);
         sm().currentSaveFile = start;
@@ -346,6 +350,26 @@ TEST_F(SaveScene, EverySaveOperationChangesItsMembersAndWritesOrReturnsEarly) {
             EXPECT_TRUE(log.Contains(op.logLine)) << op.name;
         else
             EXPECT_FALSE(log.Contains("OUT OF BOUND")) << op.name;
+    }
+}
+
+TEST_F(SaveScene, EverySaveOperationOnAnEmptySaveStartsFromANewOneAndTheFileMirrorsIt) {
+    StartGame();
+    world->Run(2.0f, DT);
+    LevelManager::instance()->currentLevel = 1;
+    const std::string SENTINEL = "not written";
+    for (const Operation& op : SaveOperations()) {
+        sm().currentSaveFile.reset();
+        WriteFile(path(), SENTINEL);
+        op.call(sm());
+        ASSERT_TRUE(sm().currentSaveFile.has_value()) << op.name;
+        const std::string file = ReadFile(path());
+        if (file != SENTINEL) {
+            EXPECT_EQ(file, sm().currentSaveFile->ToJson()) << op.name;
+        }
+        if (!op.writes) {
+            EXPECT_EQ(file, SENTINEL) << op.name << ": a guard that holds on any save";
+        }
     }
 }
 
@@ -555,8 +579,8 @@ TEST_F(SaveScene, FailedWriteLosesNothingAndTheNextSaveTriesAgain) {
         const char* reason;
         bool oldFileStays;
     };
-    for (const Case& c :
-         {Case{"disk full", "File too large", true}, Case{"folder removed", "No such file", false}}) {
+    for (const Case& c : {Case{"disk full", "File too large", true}, Case{"folder removed", "No such file", false},
+                          Case{"temporary file blocked by a folder", "Is a directory", true}}) {
         ClearDataDir();
         StartGame();
         sm().SavePlayerGold(10);
@@ -564,12 +588,19 @@ TEST_F(SaveScene, FailedWriteLosesNothingAndTheNextSaveTriesAgain) {
         log.Clear();
         {
             std::unique_ptr<FullDisk> full;
-            if (std::string(c.name) == "disk full")
+            const std::string name = c.name;
+            if (name == "disk full")
                 full = std::make_unique<FullDisk>();
-            else
+            else if (name == "folder removed")
                 fs::remove_all(data.path());
+            else
+                fs::create_directories(path() + ".tmp/in-the-way");
             sm().SavePlayerGold(20);
             sm().SavePlayerGem(3);
+        }
+        if (fs::is_directory(path() + ".tmp")) {
+            EXPECT_TRUE(fs::exists(path() + ".tmp/in-the-way")) << c.name << ": what blocks the write is left alone";
+            fs::remove_all(path() + ".tmp");
         }
         EXPECT_EQ(log.Count("cannot write " + path() + ": " + c.reason), 2) << c.name;
         EXPECT_EQ(log.Count("save not written to " + path()), 2) << c.name;
@@ -609,4 +640,11 @@ TEST_F(SaveScene, UnreadableFileThatCannotBeMovedAsideIsNeverWrittenOver) {
     EXPECT_EQ(ReadFile(save), "{broken") << "never written over";
     EXPECT_TRUE(log.Contains("save not written: " + save + " holds an unreadable save"));
     EXPECT_EQ(sm().currentSaveFile->playerData.gold, 5);
+
+    sm().DeleteSave();  // the Z key: the player chose to drop it
+    EXPECT_FALSE(fs::exists(save));
+    log.Clear();
+    sm().SavePlayerGold(6);
+    EXPECT_FALSE(log.Contains("holds an unreadable save")) << "with the file gone, saving is tried again";
+    EXPECT_TRUE(log.Contains("cannot write " + save)) << "(this folder is too deep for the temporary file)";
 }

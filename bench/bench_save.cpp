@@ -1,0 +1,147 @@
+// The save file of a late game (four dig sites, every hub open, helpers hired and upgraded,
+// pets owned and equipped): one save as the game makes it after every change, the same write
+// forced to the disk with fsync, and the parse of the file at start-up. Goal: at most 100 us
+// per save without fsync. Each save is timed on its own; median_us and p99_us are per save.
+//
+// The files go to a fresh folder under $BF_BENCH_DIR (default: the system's temp folder),
+// never into the player's data folder. Run it on the disk the game saves to.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/platform/Platform.h"
+#include "game/core/SaveData.h"
+#include "game/core/SaveManager.h"
+
+using namespace bf;
+using namespace bf::game;
+
+namespace {
+
+SaveData LateGame() {
+    SaveData s;
+    PlayerSaveData& p = s.playerData;
+    p.gold = 1'873'402;
+    p.gem = 3'410;
+    p.playerLevel = 48;
+    p.currentExp = 12'977;
+    p.petSlotUnlockedCount = 3;
+    p.shownCodex = true;
+    p.petEquipped = {{3, 7}, {2, 5}, {1, 9}};
+    LevelSaveData& l = s.levelData;
+    l.levelUnlockedCount = 4;
+    for (int i = 0; i < 4; ++i) {
+        p.petsUnlocked.push_back({{0, 3, 1, 7, 2, 9, 5, 4, 8, 6}});
+        l.dirtAreaSaveDataList.push_back({60 + 17 * i});
+        l.monumentsUnlocked.push_back(true);
+        l.helperHubsUnlocked.push_back(true);
+        l.petHubsUnlocked.push_back(true);
+        AIShopSaveData shop;
+        for (int k = 0; k < AIShopSaveData::SLOT_COUNT; ++k) shop.aiShopSaveData[k] = {true, 12 + k, k % 2 == 1};
+        l.aiShopSaveData.push_back(shop);
+        l.loggedDinoEventList.push_back(true);
+        l.checkPointUnlockAmtDataList.push_back({25'000, 60'000, 40'000, 150'000});
+        l.checkPointSubmittedAmtDataList.push_back({184'223 + i, 640 + i});
+    }
+    s.tutorialSaveData = {true, true, true, true, true, true};
+    s.settingsSaveData = {false, true};
+    return s;
+}
+
+std::string FreshFolder() {
+    const char* base = std::getenv("BF_BENCH_DIR");
+    std::string pattern = (std::filesystem::path(base && *base ? base : std::filesystem::temp_directory_path()) /
+                           "bf-bench-save-XXXXXX")
+                              .string();
+    if (!::mkdtemp(pattern.data())) std::abort();
+    return pattern;
+}
+
+// Per-save figures, each sample one call.
+void Report(benchmark::State& state, std::vector<double>& us) {
+    if (us.empty()) return;
+    std::sort(us.begin(), us.end());
+    state.counters["median_us"] = us[us.size() / 2];
+    state.counters["p99_us"] = us[std::min(us.size() - 1, us.size() * 99 / 100)];
+    state.counters["bytes"] = static_cast<double>(LateGame().ToJson().size());
+}
+
+template <class F>
+void TimeEach(benchmark::State& state, std::vector<double>& us, F&& call) {
+    using Clock = std::chrono::steady_clock;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        call();
+        const auto t1 = Clock::now();
+        us.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
+    }
+}
+
+// SaveManager::Save() as every save operation calls it (here through SavePlayerGold).
+void BM_SaveLateGame(benchmark::State& state) {
+    Log::SetEcho(false);
+    const std::string dir = FreshFolder();
+    Platform::SetDataDir(dir);
+    {
+        World world;
+        auto* sm = world.CreateObject("SaveManager")->AddComponent<SaveManager>();
+        sm->currentSaveFile = LateGame();
+        sm->Save();
+        int32_t gold = sm->currentSaveFile->playerData.gold;
+        std::vector<double> us;
+        TimeEach(state, us, [&] { sm->SavePlayerGold(++gold); });
+        Report(state, us);
+    }
+    std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_SaveLateGame)->Unit(benchmark::kMicrosecond);
+
+// The same document written the same way, with (1) and without (0) fsync of the file and of
+// its folder: the price of surviving a power cut.
+void BM_WriteLateGame(benchmark::State& state) {
+    const bool sync = state.range(0) != 0;
+    const std::string dir = FreshFolder();
+    const std::string path = dir + "/PlayerSave";
+    SaveData save = LateGame();
+    std::vector<double> us;
+    TimeEach(state, us, [&] {
+        save.playerData.gold += 1;
+        if (!Platform::WriteAllTextAtomic(path, save.ToJson(), sync)) state.SkipWithError("write refused");
+    });
+    Report(state, us);
+    std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_WriteLateGame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// Serialising alone.
+void BM_ToJsonLateGame(benchmark::State& state) {
+    const SaveData save = LateGame();
+    std::vector<double> us;
+    TimeEach(state, us, [&] { benchmark::DoNotOptimize(save.ToJson()); });
+    Report(state, us);
+}
+BENCHMARK(BM_ToJsonLateGame)->Unit(benchmark::kMicrosecond);
+
+// The loader at start-up: parse, copy into the live record, check the rules.
+void BM_LoadLateGame(benchmark::State& state) {
+    const std::string text = LateGame().ToJson();
+    std::vector<double> us;
+    TimeEach(state, us, [&] {
+        SaveData out;
+        benchmark::DoNotOptimize(SaveData::Load(text, out));
+    });
+    Report(state, us);
+}
+BENCHMARK(BM_LoadLateGame)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
