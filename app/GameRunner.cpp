@@ -1,5 +1,7 @@
 #include "app/GameRunner.h"
 
+#include <cstdio>
+
 #include <unistd.h>
 
 #include <fmt/format.h>
@@ -75,6 +77,19 @@ std::optional<int> GameRunner::ParseArgs(int argc, const char* const* argv, RunO
             },
             "FRAMES"));
     cli.add_flag("--fullscreen", options.fullscreen, "Start on the whole screen (F11 toggles it)");
+    cli.add_option_function<std::string>(
+           "--size",
+           [&options](const std::string& s) {
+               int w = 0, h = 0;
+               char x = 0, rest = 0;
+               if (std::sscanf(s.c_str(), "%d%c%d%c", &w, &x, &h, &rest) != 3 || (x != 'x' && x != 'X') || w <= 0 ||
+                   h <= 0 || w > 16384 || h > 16384)
+                   throw CLI::ValidationError("--size", "must be WIDTHxHEIGHT in pixels, for example 1080x2400");
+               options.width = w;
+               options.height = h;
+           },
+           "Window size in pixels, WIDTHxHEIGHT (default 540x1170)")
+        ->type_name("WxH");
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -197,6 +212,10 @@ int GameRunner::RunWindowed(const RunOptions& options, RunResult& result) {
         Window window;
         WindowOptions wo;
         wo.fullscreen = options.fullscreen;
+        if (options.width > 0) {
+            wo.width = options.width;
+            wo.height = options.height;
+        }
         // A screenshot needs no one to look at the window: draw offscreen when there is no display.
         wo.allowOffscreen = screenshot;
         if (!window.Open(wo)) {

@@ -23,6 +23,7 @@ struct RunOptions {
     std::string screenshot;  // empty: no screenshot
     uint64_t frames = 0;     // windowed frames to draw before exiting; 0: no limit
     bool fullscreen = false;
+    int width = 0, height = 0;  // window size in points; 0: the phone's portrait default
 };
 
 // What a run did, for the summary line.

@@ -1,5 +1,6 @@
 #include "content/Scenes.h"
 
+#include "content/Hud.h"
 #include "engine/render/Camera.h"
 #include "engine/render/CameraFollow.h"
 #include "engine/render/Light.h"
@@ -63,7 +64,7 @@ void BuildGameScene(World& world) {
     AddManager<game::CollectibleManager>(world, "CollectibleManager");
     AddManager<game::AIManager>(world, "AIManager");
     AddManager<game::TutorialManager>(world, "TutorialManager");
-    AddManager<game::UIManager>(world, "UIManager");
+    BuildHud(world, *AddManager<game::UIManager>(world, "UIManager"));
     AddManager<game::AudioManager>(world, "AudioManager");
     AddManager<game::AdsManager>(world, "AdsManager");
     AddManager<game::AnalyticsManager>(world, "AnalyticsManager");
