@@ -1,6 +1,7 @@
 #include "content/Scenes.h"
 
 #include "content/Hud.h"
+#include "content/audio/GameSounds.h"
 #include "engine/render/Camera.h"
 #include "engine/render/CameraFollow.h"
 #include "engine/render/Light.h"
@@ -65,7 +66,7 @@ void BuildGameScene(World& world) {
     AddManager<game::AIManager>(world, "AIManager");
     AddManager<game::TutorialManager>(world, "TutorialManager");
     BuildHud(world, *AddManager<game::UIManager>(world, "UIManager"));
-    AddManager<game::AudioManager>(world, "AudioManager");
+    content::SetUpAudioManager(world, *AddManager<game::AudioManager>(world, "AudioManager"));
     AddManager<game::AdsManager>(world, "AdsManager");
     AddManager<game::AnalyticsManager>(world, "AnalyticsManager");
     AddManager<game::AppReviewManager>(world, "AppReviewManager");
