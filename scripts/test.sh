@@ -1,8 +1,13 @@
 #!/usr/bin/env bash
-# Sets up, builds and runs the whole test suite headless.
+# Sets up, builds and runs the whole test suite headless: the unit and scene tests, then the
+# bounded run of the save loader's fuzz target (clang build in build-fuzz/). Arguments go to
+# ctest and skip the fuzz run (for example: bash scripts/test.sh -R Save).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 bash scripts/build.sh
 export SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=offscreen
 ctest --test-dir "${BUILD_DIR:-build}" --output-on-failure -j"${TEST_JOBS:-$(nproc)}" "$@"
+if [ $# -eq 0 ]; then
+  bash scripts/fuzz.sh
+fi
