@@ -1,7 +1,9 @@
 #include "engine/physics/Physics.h"
 
+#include <BulletCollision/CollisionDispatch/btCollisionObjectWrapper.h>
 #include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
+#include <BulletCollision/CollisionDispatch/btManifoldResult.h>
 #include <BulletCollision/CollisionShapes/btEmptyShape.h>
 #include <btBulletDynamicsCommon.h>
 
@@ -20,12 +22,19 @@ namespace bf {
 
 namespace {
 
+// A pair begins to touch when its shapes come this close: a body at rest settles at a distance
+// of about 0, on either side of it. Bullet also keeps points of shapes a little apart; those
+// do not count.
+constexpr float TOUCH_MARGIN = 0.001f;
 // A pair that touches goes on touching while its shapes stay this close, so a body resting or
 // sliding on a surface does not flicker in and out of contact.
 constexpr float KEEP_MARGIN = 0.01f;
 // Bullet multiplies the friction of the two sides; this gives 0.6 for two default surfaces.
 constexpr float FRICTION = 0.7745967f;
 constexpr float MIN_EXTENT = 1e-4f;
+// Contacts on a static box whose normal leans less than this from a face normal are taken as
+// contacts on that face (see SnapToBoxFace).
+constexpr float FACE_SNAP_COS = 0.866f;  // 30 degrees
 constexpr float RAY_FAR = 1e6f;
 
 btVector3 Bt(const Vec3& v) {
@@ -136,12 +145,70 @@ class GameDynamicsWorld : public btDiscreteDynamicsWorld {
     }
 };
 
+// The dig site's floors are grids of static boxes side by side. A body sliding over the seam
+// between two of them meets the next box's edge and, with the edge's slanted normal, is kicked
+// up and loses the contact for a while: it hops, and touches the boxes again and again. Contacts
+// on a static box whose normal is close to a face normal are therefore turned into contacts on
+// that face, with the depth measured along it. The cost is that a body reaching over a real
+// ledge is held up a little longer (until the edge's normal leans more than 30 degrees).
+bool SnapToBoxFace(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
+                   const btCollisionObjectWrapper* w1, int, int) {
+    auto staticBox = [](const btCollisionObjectWrapper* w) {
+        ObjInfo* info = Info(w->getCollisionObject());
+        return info && info->collider && !info->body && !info->trigger &&
+               w->getCollisionShape()->getShapeType() == BOX_SHAPE_PROXYTYPE;
+    };
+    bool boxIsB = staticBox(w1);
+    if (!boxIsB && !staticBox(w0)) return false;
+    const btCollisionObjectWrapper* box = boxIsB ? w1 : w0;
+    const btTransform& t = box->getWorldTransform();
+    btVector3 out = boxIsB ? cp.m_normalWorldOnB : -cp.m_normalWorldOnB;
+    btVector3 local = t.getBasis().transpose() * out;
+    int axis = local.absolute().maxAxis();
+    float side = local[axis] > 0.0f ? 1.0f : -1.0f;
+    float lean = local[axis] * side;
+    if (lean >= 1.0f || lean < FACE_SNAP_COS) return false;
+    btVector3 face(0, 0, 0);
+    face[axis] = side;
+    btVector3 faceWorld = t.getBasis() * face;
+    // The other shape's deepest point, and its height above the face's plane.
+    const btVector3& deepest = boxIsB ? cp.m_positionWorldOnA : cp.m_positionWorldOnB;
+    float half = static_cast<const btBoxShape*>(box->getCollisionShape())->getHalfExtentsWithMargin()[axis];
+    float depth = t.invXform(deepest)[axis] * side - half;
+    btVector3 onBox = deepest - faceWorld * depth;
+    if (boxIsB) {
+        cp.m_normalWorldOnB = faceWorld;
+        cp.m_positionWorldOnB = onBox;
+        cp.m_localPointB = box->getCollisionObject()->getWorldTransform().invXform(onBox);
+    } else {
+        cp.m_normalWorldOnB = -faceWorld;
+        cp.m_positionWorldOnA = onBox;
+        cp.m_localPointA = box->getCollisionObject()->getWorldTransform().invXform(onBox);
+    }
+    cp.m_distance1 = depth;
+    return true;
+}
+
 struct Waker : btBroadphaseAabbCallback {
     bool process(const btBroadphaseProxy* proxy) override {
         auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
         if (btRigidBody* rb = btRigidBody::upcast(o))
             if (!rb->isStaticOrKinematicObject() && !rb->isActive()) rb->activate(true);
         return true;
+    }
+};
+
+// Collider shapes report bounds KEEP_MARGIN larger than they are. Bullet only looks for contacts
+// between a compound body's child and another shape when their bounds overlap, with no margin:
+// a body walking over the floor would lose the contact whenever it lifts off by a hair, and
+// flicker in and out of touching it.
+template <class Shape>
+struct Padded : Shape {
+    using Shape::Shape;
+    void getAabb(const btTransform& t, btVector3& aabbMin, btVector3& aabbMax) const override {
+        Shape::getAabb(t, aabbMin, aabbMax);
+        aabbMin -= btVector3(KEEP_MARGIN, KEEP_MARGIN, KEEP_MARGIN);
+        aabbMax += btVector3(KEEP_MARGIN, KEEP_MARGIN, KEEP_MARGIN);
     }
 };
 
@@ -159,12 +226,14 @@ btCollisionShape* MakeShape(const Collider& c, const Vec3& scale, float& volume)
             auto& box = static_cast<const BoxCollider&>(c);
             Vec3 h = glm::max(glm::abs(box.size()) * scale * 0.5f, Vec3(MIN_EXTENT));
             volume = 8.0f * h.x * h.y * h.z;
-            return new btBoxShape(Bt(h));
+            auto* shape = new Padded<btBoxShape>(Bt(h));
+            shape->setMargin(0.0f);
+            return shape;
         }
         case ColliderShape::Sphere: {
             float r = std::max(static_cast<const SphereCollider&>(c).worldRadius(), MIN_EXTENT);
             volume = 4.0f / 3.0f * Math::PI * r * r * r;
-            return new btSphereShape(r);
+            return new Padded<btSphereShape>(r);
         }
         case ColliderShape::Capsule: {
             auto& cap = static_cast<const CapsuleCollider&>(c);
@@ -174,10 +243,10 @@ btCollisionShape* MakeShape(const Collider& c, const Vec3& scale, float& volume)
             r = std::max(r, MIN_EXTENT);
             float length = glm::length(b - a);
             volume = Math::PI * r * r * length + 4.0f / 3.0f * Math::PI * r * r * r;
-            if (length < MIN_EXTENT) return new btSphereShape(r);
-            if (cap.direction() == 0) return new btCapsuleShapeX(r, length);
-            if (cap.direction() == 2) return new btCapsuleShapeZ(r, length);
-            return new btCapsuleShape(r, length);
+            if (length < MIN_EXTENT) return new Padded<btSphereShape>(r);
+            if (cap.direction() == 0) return new Padded<btCapsuleShapeX>(r, length);
+            if (cap.direction() == 2) return new Padded<btCapsuleShapeZ>(r, length);
+            return new Padded<btCapsuleShape>(r, length);
         }
     }
     volume = 0.0f;
@@ -198,7 +267,7 @@ struct Physics::Pair {
     Collider* a = nullptr;  // the collider with the lower presence id
     Collider* b = nullptr;
     btPersistentManifold* manifold = nullptr;
-    bool strong = false;  // some point actually touches (distance <= 0)
+    bool strong = false;  // some point actually touches (distance <= TOUCH_MARGIN)
 
     bool operator<(const Pair& o) const { return key != o.key ? key < o.key : trigger < o.trigger; }
     bool operator==(const Pair& o) const { return key == o.key && trigger == o.trigger; }
@@ -244,6 +313,7 @@ Physics::Physics(World& world) : world_(world), impl_(std::make_unique<Impl>()) 
     impl_->world.setForceUpdateAllAabbs(false);
     gCompoundChildShapePairCallback = ChildShapesMeet;
     gCompoundCompoundChildShapePairCallback = ChildShapesMeet;
+    gContactAddedCallback = SnapToBoxFace;
 }
 
 Physics::~Physics() {
@@ -425,6 +495,8 @@ void Physics::BuildCollider(Collider* c) {
     obj->setFriction(FRICTION);
     if (c->isTrigger_)
         obj->setCollisionFlags(obj->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
+    else if (c->shapeType() == ColliderShape::Box)
+        obj->setCollisionFlags(obj->getCollisionFlags() | btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK);
     auto* info = new ObjInfo();
     info->collider = c;
     info->layers = Layers::Bit(layer);
@@ -868,7 +940,7 @@ void Physics::CollectPairs(std::vector<Pair>& out) {
             Collider* c1 = ColliderAt(o1, pt.m_index1);
             if (!c0 || !c1 || c0 == c1) continue;
             if (c0 == last0 && c1 == last1) {
-                out.back().strong |= dist <= 0.0f;
+                out.back().strong |= dist <= TOUCH_MARGIN;
                 continue;
             }
             last0 = c0;
@@ -880,7 +952,7 @@ void Physics::CollectPairs(std::vector<Pair>& out) {
             p.key = (static_cast<uint64_t>(c0->presenceId_) << 32) | c1->presenceId_;
             p.trigger = c0->builtTrigger_ || c1->builtTrigger_;
             p.manifold = m;
-            p.strong = dist <= 0.0f;
+            p.strong = dist <= TOUCH_MARGIN;
             out.push_back(p);
         }
     }
@@ -891,7 +963,7 @@ void AppendContacts(btPersistentManifold* m, Collider* self, Collider* other,
                     std::vector<ContactPoint>& out) {
     for (int j = 0; j < m->getNumContacts(); ++j) {
         const btManifoldPoint& pt = m->getContactPoint(j);
-        if (pt.getDistance() > 0.0f) continue;
+        if (pt.getDistance() > TOUCH_MARGIN) continue;
         Collider* c0 = ColliderAt(m->getBody0(), pt.m_index0);
         Collider* c1 = ColliderAt(m->getBody1(), pt.m_index1);
         ContactPoint cp;

@@ -4,71 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/World.h"
-#include "engine/physics/BoxCollider.h"
-#include "engine/physics/CapsuleCollider.h"
-#include "engine/physics/Collision.h"
-#include "engine/physics/Physics.h"
-#include "engine/physics/Rigidbody.h"
-#include "engine/physics/SphereCollider.h"
+#include "engine/physics/PhysicsFixture.h"
 
 using namespace bf;
-
-namespace {
-constexpr float DT = 1.0f / 60;
-
-// Writes every physics event it gets as "Kind:other" (the other collider's object name).
-struct Recorder : Component {
-    std::vector<std::string> events;
-    std::vector<Collision> collisions;
-    void OnTriggerEnter(Collider& o) override { events.push_back("TriggerEnter:" + o.gameObject()->name); }
-    void OnTriggerStay(Collider& o) override { events.push_back("TriggerStay:" + o.gameObject()->name); }
-    void OnTriggerExit(Collider& o) override { events.push_back("TriggerExit:" + o.gameObject()->name); }
-    void OnCollisionEnter(const Collision& c) override {
-        events.push_back("CollisionEnter:" + c.collider->gameObject()->name);
-        collisions.push_back(c);
-    }
-    void OnCollisionExit(const Collision& c) override {
-        events.push_back("CollisionExit:" + c.collider->gameObject()->name);
-    }
-    int Count(const std::string& e) const {
-        return static_cast<int>(std::count(events.begin(), events.end(), e));
-    }
-    // The events with the stays left out.
-    std::vector<std::string> Changes() const {
-        std::vector<std::string> out;
-        for (auto& e : events)
-            if (e.rfind("TriggerStay", 0) != 0) out.push_back(e);
-        return out;
-    }
-};
-
-struct Scene {
-    World w;
-    Physics& physics = w.Get<Physics>();
-
-    GameObject* Box(const std::string& name, const Vec3& pos, const Vec3& size, bool trigger = false) {
-        GameObject* go = w.CreateObject(name);
-        go->transform()->SetPosition(pos);
-        auto* c = go->AddComponent<BoxCollider>();
-        c->SetSize(size);
-        c->SetIsTrigger(trigger);
-        return go;
-    }
-    GameObject* Ball(const std::string& name, const Vec3& pos, float radius = 0.5f, bool kinematic = false) {
-        GameObject* go = w.CreateObject(name);
-        go->transform()->SetPosition(pos);
-        go->AddComponent<SphereCollider>()->SetRadius(radius);
-        go->AddComponent<Rigidbody>()->SetKinematic(kinematic);
-        return go;
-    }
-    static Recorder* Rec(GameObject* go) {
-        if (auto* r = go->GetComponent<Recorder>()) return r;
-        return go->AddComponent<Recorder>();
-    }
-    void Run(float seconds) { w.Run(seconds, DT); }
-};
-}  // namespace
+using namespace bf::test;
 
 TEST(Physics, FallingBallComesToRestOnTheGroundWithOneEnterOnEachSide) {
     Scene s;
