@@ -126,9 +126,9 @@ bool NavMeshBuilder::BuildTile(const NavBuildInput& input, const NavBuildSetting
     hf.reset();
     if (!rcErodeWalkableArea(&ctx, walkableRadius, *chf)) return false;
     const int minRegion = static_cast<int>(s.minRegionArea / (cs * cs));
-    const int mergeRegion = static_cast<int>(20.0f / (cs * cs));
-    if (!rcBuildDistanceField(&ctx, *chf)) return false;
-    if (!rcBuildRegions(&ctx, *chf, border, minRegion, mergeRegion)) return false;
+    // Layer partitioning: a fraction of the watershed's cost, and tidy polygons on the game's
+    // flat floors.
+    if (!rcBuildLayerRegions(&ctx, *chf, border, minRegion)) return false;
 
     std::unique_ptr<rcContourSet, ContourDeleter> cset(rcAllocContourSet());
     const int maxEdgeLen = static_cast<int>(12.0f / cs);

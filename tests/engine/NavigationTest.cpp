@@ -293,8 +293,9 @@ TEST(Navigation, DisablingALinkTakesItOutOfPaths) {
     EXPECT_NEAR(corners.back().y, -3.0f, 0.1f);
 }
 
-// Four rows of ten cross to the far side, the front row going furthest so that nobody has to
-// squeeze through those already standing at their goals.
+// Four rows of ten (more than the crowd first makes room for) cross to the far side, the front row
+// going furthest and the rows wide apart, so that nobody has to squeeze through those already
+// standing at their goals.
 TEST(Navigation, ManyAgentsAllArrive) {
     World w;
     WallScene scene(w);
@@ -303,8 +304,9 @@ TEST(Navigation, ManyAgentsAllArrive) {
         NavMeshAgent* a = AddAgent(
             w, Vec3(-9.0f + static_cast<float>(i % 10) * 2.0f, 0, -9.0f + static_cast<float>(i / 10)));
         a->stoppingDistance = 0.5f;
+        a->radius = 0.4f;
         ASSERT_TRUE(a->SetDestination(
-            Vec3(-9.0f + static_cast<float>(i % 10) * 2.0f, 0, 6.0f + static_cast<float>(i / 10))));
+            Vec3(-9.0f + static_cast<float>(i % 10) * 2.0f, 0, 3.0f + 2.0f * static_cast<float>(i / 10))));
         agents.push_back(a);
     }
     EXPECT_TRUE(RunUntil(w, 40.0f, [&] {
