@@ -1,5 +1,23 @@
 #include "game/player/PlayerController.h"
 
+#include <exception>
+
+#include "engine/animation/Animator.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/services/Haptics.h"
+#include "engine/ui/FloatingJoystick.h"
+#include "game/core/Const.h"
+#include "game/core/Util.h"
+#include "game/dig/LevelManager.h"
+#include "game/services/AdsManager.h"
+#include "game/tutorial/TutorialManager.h"
+#include "game/ui/FloatingNameText.h"
+#include "game/ui/SettingsCanvas.h"
+#include "game/ui/UIManager.h"
+
 namespace bf::game {
 
 void PlayerController::Awake() {
@@ -7,43 +25,184 @@ void PlayerController::Awake() {
 }
 
 void PlayerController::Initialize() {
-    // Stub: the behaviour arrives with this manager's own work.
+    if (playerFloatingName) playerFloatingName->Initialize();
 }
 
-void PlayerController::OnLoad(const PlayerSaveData&) {
-    // Stub: the behaviour arrives with this manager's own work.
+void PlayerController::OnLoad(const PlayerSaveData& data) {
+    if (playerFloatingName) playerFloatingName->OnLoad(data);
 }
 
 void PlayerController::OnNewSave() {
-    // Stub: the behaviour arrives with this manager's own work.
+    if (playerFloatingName) playerFloatingName->OnNewSave();
 }
 
-void PlayerController::SetAnimation(const std::string&) {
-    // Stub: the behaviour arrives with this manager's own work.
+// ---------------------------------------------------------------- the frame
+
+void PlayerController::Update() {
+    const float dt = Time::deltaTime();
+
+    if (showingPath && playerLineRenderer && playerLineRenderer->positionCount() > 0)
+        playerLineRenderer->SetPosition(0, transform()->position() + Vec3(0, 1, 0));
+
+    // Counted while scripted moves hold the stick as well.
+    if (!moving) {
+        notMovingTime += dt;
+        if (notMovingTime >= IDLE_ADVERT_SECONDS) {
+            notMovingTime = 0;
+            if (AdsManager* ads = AdsManager::instance()) ads->ShowInterstitialAd();
+        }
+    }
+
+    if (!liftControl) return;
+    const float horizontal = joyStick ? joyStick->Horizontal() : 0.0f;
+    const float vertical = joyStick ? joyStick->Vertical() : 0.0f;
+    if (onLadder) {
+        Climb(vertical, dt);
+    } else {
+        MoveOnGround(horizontal, vertical, dt);
+    }
+}
+
+void PlayerController::Climb(float vertical, float dt) {
+    if (myRB) myRB->SetVelocity(Vec3(0, vertical * climbSpeed, 0));
+    // Upright on the rungs; below 100 frames a second this is a snap.
+    Vec3 euler = transform()->eulerAngles();
+    transform()->SetEulerAngles(glm::mix(euler, Vec3(0.0f), Math::Clamp01(dt * 100)));
+    if (vertical != 0) SetAnimation(Const::ANIMATE_CLIMB);
+}
+
+void PlayerController::MoveOnGround(float horizontal, float vertical, float dt) {
+    Vec3 velocity(horizontal * speed, myRB ? myRB->velocity().y : 0.0f, vertical * speed);
+    if (myRB) myRB->SetVelocity(velocity);
+    if (horizontal != 0 || vertical != 0) {
+        Vec3 flat(velocity.x, 0, velocity.z);
+        if (glm::dot(flat, flat) >= 1e-10f) {
+            Quat facing = Math::LookRotation(flat);
+            transform()->SetRotation(Math::Nlerp(transform()->rotation(), facing, Math::Clamp01(rotationSpeed * dt)));
+        }
+        moving = true;
+        notMovingTime = 0;
+        if (!hitDirt) SetAnimation(Const::ANIMATE_RUN);
+    } else {
+        moving = false;
+        if (!hitDirt) SetAnimation(Const::ANIMATE_IDLE);
+    }
+}
+
+// ---------------------------------------------------------------- animation
+
+void PlayerController::SetAnimation(const std::string& animationString) {
+    if (animationString == prevAnimString && animationString != Const::ANIMATE_CLIMB) return;
+    if (playerAnimator && !prevAnimString.empty()) playerAnimator->ResetTrigger(prevAnimString);
+    prevAnimString = animationString;
+    if (playerAnimator) playerAnimator->SetTrigger(animationString);
+}
+
+void PlayerController::EndMining() {
+    hitDirt = false;
+    StartCoroutine(Util::QuickIEnumerator(Time::deltaTime(), nullptr, [this] {
+        if (hitDirt) return;
+        SetAnimation(moving ? Const::ANIMATE_RUN : Const::ANIMATE_IDLE);
+    }));
+}
+
+// ---------------------------------------------------------------- feedback
+
+bool PlayerController::VibrationSwitchedOn() const {
+    UIManager* ui = UIManager::instance();
+    return !ui || !ui->settingsCanvas || ui->settingsCanvas->isVibrationOn;
+}
+
+void PlayerController::Vibrate(float overrideBuffer) {
+    if (!VibrationSwitchedOn() || !canVibrate) return;
+    try {
+        Haptics::Instance().Pop();
+        StartCoroutine(VibrationBuffer(overrideBuffer));
+    } catch (const std::exception& e) {
+        Log::Error("caught exception {}", e.what());
+    }
+}
+
+Routine PlayerController::VibrationBuffer(float overrideBuffer) {
+    const float coolDown = overrideBuffer != vibrationBuffer ? overrideBuffer : vibrationBuffer;
+    currentTime = 0;
+    canVibrate = false;
+    while (currentTime < coolDown) {
+        currentTime += Time::deltaTime();
+        co_await NextFrame();
+    }
+    canVibrate = true;
+}
+
+void PlayerController::OnCappedLevel(int levelIndex) {
+    LevelManager* lm = LevelManager::instance();
+    if (!onDirt || !myRB || !lm || levelIndex != lm->currentLevel) return;
+    myRB->SetKinematic(true);
+    StartCoroutine(Util::QuickIEnumerator(Time::deltaTime(), nullptr, [this] {
+        // Held still for this frame only, also when the character left the dirt meanwhile (a
+        // climb started on a body left kinematic would hang on the ladder for good). A lift
+        // ride holds the body itself and lets it go when it ends.
+        if (!onLift) myRB->SetKinematic(false);
+    }));
+}
+
+void PlayerController::AddForceBackWards() {
+    if (myRB) myRB->AddForce(Vec3(0, 0, -PUSH_BACK_IMPULSE), ForceMode::Impulse);
+}
+
+// ---------------------------------------------------------------- ladders and lifts
+
+void PlayerController::RefreshGuidance() {
+    TutorialManager* tm = TutorialManager::instance();
+    if (tm && tm->step10) {
+        ShowToScienceDonate();
+    } else {
+        ShowPath();
+    }
 }
 
 void PlayerController::OnEnterDirt() {
-    // Stub: the behaviour arrives with this manager's own work.
-}
-
-void PlayerController::OnCappedLevel(int) {
-    // Stub: the behaviour arrives with this manager's own work.
+    // Stub until the ladders land.
 }
 
 void PlayerController::OnEnterLadder(Ladder*, bool) {
-    // Stub: the behaviour arrives with this manager's own work.
+    // Stub until the ladders land.
 }
 
 void PlayerController::OnTopLadder() {
-    // Stub: the behaviour arrives with this manager's own work.
+    // Stub until the ladders land.
 }
 
 void PlayerController::TakeLift(bool, Lift*) {
-    // Stub: the behaviour arrives with this manager's own work.
+    // Stub until the lifts land.
 }
 
+void PlayerController::OnLiftReachDirt() {
+    // Stub until the lifts land.
+}
+
+void PlayerController::OnLiftReachTop(Lift*) {
+    // Stub until the lifts land.
+}
+
+// ---------------------------------------------------------------- carrying and paying
+
 void PlayerController::EarnMoney(Transform*, int, std::function<void()>, SubmissionCheckPoint*) {
-    // Stub: the behaviour arrives with this manager's own work.
+    // Stub: the hand-off arrives with the checkpoints.
+}
+
+// ---------------------------------------------------------------- guidance
+
+void PlayerController::ShowPath() {
+    // Stub: the guidance path arrives with the checkpoints.
+}
+
+void PlayerController::HidePath() {
+    // Stub: the guidance path arrives with the checkpoints.
+}
+
+void PlayerController::ShowToScienceDonate() {
+    // Stub: the guidance path arrives with the checkpoints.
 }
 
 }  // namespace bf::game

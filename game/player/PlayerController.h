@@ -2,56 +2,137 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
+#include "engine/core/Routine.h"
 #include "engine/core/Transform.h"
+#include "engine/tween/Tween.h"
 #include "game/core/LiftState.h"
 #include "game/core/SaveData.h"
 #include "game/core/Singleton.h"
 
 namespace bf {
+class Animator;
 class FloatingJoystick;
-}
+class LineRenderer;
+class Rigidbody;
+}  // namespace bf
 
 namespace bf::game {
 
+class FloatingNameText;
+class FossilCollectible;
 class Ladder;
 class Lift;
+class LiftCarrier;
 class SubmissionCheckPoint;
 
-// Moves the character with the joystick, mines, carries and pays.
+// The character: turns the floating joystick into velocity and facing, drives the animator by
+// trigger names, mines by walking into the active dirt layer, vibrates with a cool-down, asks
+// for an interstitial after a long stand, climbs ladders and rides lifts, carries bones and
+// pays for unlocks.
 class PlayerController : public Singleton<PlayerController> {
   public:
+    // Seconds without touching the stick before an interstitial is asked for.
+    static constexpr float IDLE_ADVERT_SECONDS = 20.0f;
+    // The push of an unlocked helper hub, along the world's backward axis.
+    static constexpr float PUSH_BACK_IMPULSE = 2000.0f;
+
+    // ---- set up by the scene
+    Rigidbody* myRB = nullptr;
     FloatingJoystick* joyStick = nullptr;
+    float speed = 50;         // walking, world units per second
+    float climbSpeed = 20;    // on a ladder
+    float rotationSpeed = 1;  // turning rate factor
+    Transform* bagPos = nullptr;  // the bag's anchor on the character's back
+    Animator* playerAnimator = nullptr;
+    FloatingNameText* playerFloatingName = nullptr;
+    LineRenderer* playerLineRenderer = nullptr;  // the guidance path
+    float vibrationBuffer = 0.5f;                // default haptic cool-down, seconds
+
+    // ---- the bag
     int32_t currentCollectibleCounter = 0;  // bones in the bag
+    float currentBagYOffSet = 0;            // height above bagPos of the next bone
+    std::vector<FossilCollectible*> collected;  // bottom first
+
+    // ---- state
     bool onLadder = false;
     bool onLift = false;
     bool onDirt = false;   // standing in the dig pit
     bool hitDirt = false;  // a mining swing is under way
-    bool moving = false;   // the joystick was off centre on the last ground frame
+    bool showingPath = false;
     LiftState liftState = LiftState::NONE;
+    bool liftControl = true;   // the stick drives the body; false during scripted moves
+    bool canTopLadder = true;  // reaching the top of a ladder may end the climb
+    bool moving = false;       // the stick was off centre on the last ground frame
+    LiftCarrier* liftCarrierAssigned = nullptr;
+    float tickSpeed = 0;  // growth of the unlock payment rate
 
     void Awake() override;
+    void Update() override;
+
     // Sets up the character's floating name tag.
     void Initialize();
     // Takes the saved level for the name tag.
     void OnLoad(const PlayerSaveData& data);
     // Sets the character up for a new game.
     void OnNewSave();
-    // Sets an animator trigger.
+
+    // Sets an animator trigger, resetting the one set before. Setting the last trigger again
+    // does nothing, except "Climb", which is set on every call.
     void SetAnimation(const std::string& animationString);
+    // The end of a mining swing: back to running or standing a frame later, unless another
+    // block was hit meanwhile.
+    void EndMining();
+    // One short vibration, then none for the cool-down (overrideBuffer when it differs from
+    // vibrationBuffer). Nothing while vibration is off in the settings or cooling down.
+    void Vibrate(float overrideBuffer = 0.5f);
+    Routine VibrationBuffer(float overrideBuffer);
+    // The dig pit of site levelIndex moves a layer under the character at its depth cap: the
+    // body is held still for a frame.
+    void OnCappedLevel(int levelIndex);
+    // A helper hub opened in front of the character: it is pushed back.
+    void AddForceBackWards();
+
+    // ---- ladders and lifts
     // The character's collider touched a dirt block.
     void OnEnterDirt();
-    // The dig pit of site levelIndex moves a layer under the character at its depth cap.
-    void OnCappedLevel(int levelIndex);
     // A ladder trigger starts a climb.
     void OnEnterLadder(Ladder* ladder, bool goingUp);
     // The character reached the top of a ladder.
     void OnTopLadder();
     // A lift trigger starts a ride.
     void TakeLift(bool goingUp, Lift* lift);
+    void OnLiftReachDirt();
+    void OnLiftReachTop(Lift* lift);
+
+    // ---- carrying and paying
     // Sells one carried bone of the current site: it flies to target and pays perBone.
     void EarnMoney(Transform* target, int perBone, std::function<void()> callBack,
                    SubmissionCheckPoint* checkPointRef);
+
+    // ---- guidance
+    void ShowPath();
+    void HidePath();
+    void ShowToScienceDonate();
+
+    // The trigger set last ("" before any).
+    const std::string& lastAnimation() const { return prevAnimString; }
+    bool vibrationReady() const { return canVibrate; }
+
+  private:
+    // Everyday guidance, or the way to the science lab's donation while the tutorial asks.
+    void RefreshGuidance();
+    void MoveOnGround(float horizontal, float vertical, float dt);
+    void Climb(float vertical, float dt);
+    bool VibrationSwitchedOn() const;
+
+    std::string prevAnimString;
+    float currentTime = 0;  // haptic cool-down clock
+    bool canVibrate = true;
+    float notMovingTime = 0;
+    bool showingToDirtArea = false;
+    Tween liftUpTween;
 };
 
 }  // namespace bf::game

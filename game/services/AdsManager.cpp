@@ -10,4 +10,9 @@ void AdsManager::Initialize() {
     // Stub: the behaviour arrives with this manager's own work.
 }
 
+void AdsManager::ShowInterstitialAd() {
+    ++interstitialRequests;
+    // Stub: the showing arrives with this manager's own work.
+}
+
 }  // namespace bf::game

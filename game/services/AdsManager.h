@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+
 #include "game/core/Singleton.h"
 
 namespace bf::game {
@@ -9,6 +11,11 @@ class AdsManager : public Singleton<AdsManager> {
     void Awake() override;
     // Starts the advertising service.
     void Initialize();
+    // A natural pause in play: an interstitial advert may show.
+    void ShowInterstitialAd();
+
+    // How many times the game has asked for an interstitial (shown or not).
+    int32_t interstitialRequests = 0;
 };
 
 }  // namespace bf::game

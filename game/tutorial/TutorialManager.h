@@ -9,6 +9,8 @@ class TutorialManager : public Singleton<TutorialManager> {
   public:
     // Whether the player has finished the tutorial.
     bool tutorialCompleted = false;
+    // The science lab was bought in the tutorial: guidance leads to its donation volume.
+    bool step10 = false;
 
     void Awake() override;
     // Prepares the tutorial's markers.

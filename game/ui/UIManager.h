@@ -19,6 +19,7 @@ namespace bf::game {
 class AINavMesh;
 class FloatingUI;
 class InGameCanvas;
+class SettingsCanvas;
 
 // Owns the canvases, the HUD, the loading screen and the pools of floating texts and coin icons.
 class UIManager : public Singleton<UIManager> {
@@ -31,6 +32,7 @@ class UIManager : public Singleton<UIManager> {
     static constexpr float LOADING_FILL_SECONDS = 1.0f;
 
     InGameCanvas* inGameCanvas = nullptr;
+    SettingsCanvas* settingsCanvas = nullptr;  // the settings panel (its switches so far)
     TemplateRef aiNameTemplate;      // a helper's name tag (carries an AIFloatingNameText)
     TemplateRef floatingUITemplate;  // one floating text (carries a FloatingUI)
     Transform* floatingUIHolder = nullptr;

@@ -1,0 +1,10 @@
+#include "game/pets/Pet.h"
+
+namespace bf::game {
+
+void Pet::Initialize(Transform* target) {
+    followTarget = target;
+    follow = true;
+}
+
+}  // namespace bf::game
