@@ -48,7 +48,7 @@ Bounds CapsuleCollider::bounds() const {
     Vec3 a, b;
     float r;
     GetWorldSegment(a, b, r);
-    return Bounds{glm::min(a, b) - Vec3(r), glm::max(a, b) + Vec3(r)};
+    return Bounds::FromMinMax(glm::min(a, b) - Vec3(r), glm::max(a, b) + Vec3(r));
 }
 
 void CapsuleCollider::AppendWorldTriangles(std::vector<Vec3>& vertices, std::vector<int>& indices) const {

@@ -260,7 +260,7 @@ btCollisionShape* MakeShape(const Collider& c, const Vec3& scale, float& volume)
 Bounds ObjectBounds(const btCollisionObject* o) {
     btVector3 mn, mx;
     o->getCollisionShape()->getAabb(o->getWorldTransform(), mn, mx);
-    return Bounds{Gl(mn), Gl(mx)};
+    return Bounds::FromMinMax(Gl(mn), Gl(mx));
 }
 
 }  // namespace
@@ -739,7 +739,7 @@ void Physics::RemoveFromWorld(Rigidbody* b) {
 void Physics::WakeAround(const Bounds& area) {
     Waker waker;
     Vec3 margin(0.05f);
-    impl_->broadphase.aabbTest(Bt(area.min - margin), Bt(area.max + margin), waker);
+    impl_->broadphase.aabbTest(Bt(area.min() - margin), Bt(area.max() + margin), waker);
 }
 
 // ---------------------------------------------------------------- bodies

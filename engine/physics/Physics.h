@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/core/World.h"
-#include "engine/physics/Bounds.h"
+#include "engine/core/Bounds.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/Layers.h"
 

@@ -24,7 +24,7 @@ float SphereCollider::worldRadius() const {
 Bounds SphereCollider::bounds() const {
     Vec3 c = worldCenter();
     Vec3 r(worldRadius());
-    return Bounds{c - r, c + r};
+    return Bounds::FromMinMax(c - r, c + r);
 }
 
 void SphereCollider::AppendWorldTriangles(std::vector<Vec3>& vertices, std::vector<int>& indices) const {
