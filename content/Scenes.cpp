@@ -1,5 +1,6 @@
 #include "content/Scenes.h"
 
+#include "content/Character.h"
 #include "content/Hud.h"
 #include "content/audio/GameSounds.h"
 #include "engine/render/Camera.h"
@@ -61,7 +62,9 @@ void BuildGameScene(World& world) {
     AddManager<game::SaveManager>(world, "SaveManager");
     AddManager<game::LevelManager>(world, "LevelManager");
     AddManager<game::Player>(world, "Player");
-    auto* character = AddManager<game::PlayerController>(world, "PlayerController");
+    // The character carries the player controller; the joystick steers it.
+    GameObject* character = BuildCharacter(world);
+    character->GetComponent<game::PlayerController>()->joyStick = BuildJoystick(world);
     AddManager<game::CollectibleManager>(world, "CollectibleManager");
     AddManager<game::AIManager>(world, "AIManager");
     AddManager<game::TutorialManager>(world, "TutorialManager");

@@ -8,10 +8,12 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/services/Haptics.h"
+#include "engine/tween/TransformTweens.h"
 #include "engine/ui/FloatingJoystick.h"
 #include "game/core/Const.h"
 #include "game/core/Util.h"
 #include "game/dig/LevelManager.h"
+#include "game/player/Player.h"
 #include "game/services/AdsManager.h"
 #include "game/tutorial/TutorialManager.h"
 #include "game/ui/FloatingNameText.h"
@@ -162,7 +164,17 @@ void PlayerController::RefreshGuidance() {
 }
 
 void PlayerController::OnEnterDirt() {
-    // Stub until the ladders land.
+    // Climbing on up past the dirt is not standing on it.
+    if (joyStick && joyStick->Vertical() > 0) return;
+    onDirt = true;
+    if (!onLadder) return;
+    // Climbed down onto the pit floor.
+    SetAnimation(Const::ANIMATE_IDLE);
+    canTopLadder = true;
+    onLadder = false;
+    if (myRB) myRB->SetUseGravity(true);
+    if (Player* p = Player::instance()) p->ShowAllPet();
+    RefreshGuidance();
 }
 
 void PlayerController::OnEnterLadder(Ladder*, bool) {
@@ -170,7 +182,27 @@ void PlayerController::OnEnterLadder(Ladder*, bool) {
 }
 
 void PlayerController::OnTopLadder() {
-    // Stub until the ladders land.
+    if (!onLadder || !canTopLadder) return;
+    liftControl = false;
+    onDirt = false;
+    hitDirt = false;
+    // A step up over the top rung, then one forward onto the surface.
+    DOMove(transform(), Vec3(0, TOP_STEP_UP, 0), TOP_STEP_SECONDS).SetRelative().OnComplete([this] {
+        onDirt = false;
+        hitDirt = false;
+        SetAnimation(Const::ANIMATE_IDLE);
+        DOMove(transform(), Vec3(0, 0, TOP_STEP_FORWARD), TOP_STEP_SECONDS).SetRelative().OnComplete([this] {
+            liftControl = true;
+            if (myRB) myRB->SetVelocity(Vec3(0.0f));
+            onLadder = false;
+            if (myRB) myRB->SetUseGravity(true);
+            canTopLadder = true;
+            onDirt = false;
+            if (Player* p = Player::instance()) p->ShowAllPet();
+            RefreshGuidance();
+            Log::Info("climbed out of the pit");
+        });
+    });
 }
 
 void PlayerController::TakeLift(bool, Lift*) {

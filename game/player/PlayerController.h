@@ -37,6 +37,10 @@ class PlayerController : public Singleton<PlayerController> {
     static constexpr float IDLE_ADVERT_SECONDS = 20.0f;
     // The push of an unlocked helper hub, along the world's backward axis.
     static constexpr float PUSH_BACK_IMPULSE = 2000.0f;
+    // Getting off the top of a ladder: a step up, then one forward onto the surface.
+    static constexpr float TOP_STEP_UP = 0.5f;
+    static constexpr float TOP_STEP_FORWARD = 1.25f;
+    static constexpr float TOP_STEP_SECONDS = 0.1f;
 
     // ---- set up by the scene
     Rigidbody* myRB = nullptr;

@@ -1,0 +1,375 @@
+#include "content/Character.h"
+
+#include <cmath>
+#include <memory>
+#include <string>
+
+#include "engine/animation/Animator.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/Layers.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Texture.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/FloatingJoystick.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "game/core/Const.h"
+#include "game/player/PlayerAnimationCallBack.h"
+#include "game/player/PlayerController.h"
+#include "game/ui/FloatingNameText.h"
+
+namespace bf::content {
+
+namespace {
+
+using game::Const;
+
+// ---------------------------------------------------------------- looks
+
+struct Palette {
+    MaterialRef skin, shirt, overalls, boots, helmet, eyes, wood, metal, bag, strap;
+};
+
+MaterialRef Lit(const char* name, Color c) {
+    auto m = std::make_shared<Material>(name, ShaderKind::Lit);
+    m->color = c;
+    return m;
+}
+
+const Palette& Looks() {
+    static const Palette p{
+        Lit("digger skin", Colors::FromBytes(240, 196, 160)),
+        Lit("digger shirt", Colors::FromBytes(230, 120, 40)),
+        Lit("digger overalls", Colors::FromBytes(60, 96, 160)),
+        Lit("digger boots", Colors::FromBytes(74, 52, 36)),
+        Lit("digger helmet", Colors::FromBytes(250, 200, 30)),
+        Lit("digger eyes", Colors::FromBytes(30, 26, 24)),
+        Lit("pickaxe handle", Colors::FromBytes(150, 100, 55)),
+        Lit("pickaxe head", Colors::FromBytes(160, 166, 176)),
+        Lit("bone bag", Colors::FromBytes(140, 96, 56)),
+        Lit("bag strap", Colors::FromBytes(96, 64, 36)),
+    };
+    return p;
+}
+
+// A visible part: a primitive of the given size under `parent`, at a local position.
+Transform* Part(World& w, const char* name, Transform* parent, PrimitiveType shape, const Vec3& size,
+                const Vec3& at, const MaterialRef& look, const Vec3& angles = Vec3(0.0f)) {
+    GameObject* go = w.CreateObject(name, parent);
+    go->transform()->SetLocalPosition(at);
+    go->transform()->SetLocalEulerAngles(angles);
+    go->transform()->SetLocalScale(size);
+    auto* r = go->AddComponent<MeshRenderer>();
+    r->mesh = Mesh::Primitive(shape);
+    r->material = look;
+    return go->transform();
+}
+
+// A joint: an empty object the animation turns.
+Transform* Joint(World& w, const char* name, Transform* parent, const Vec3& at) {
+    GameObject* go = w.CreateObject(name, parent);
+    go->transform()->SetLocalPosition(at);
+    return go->transform();
+}
+
+// ---------------------------------------------------------------- the model and its poses
+
+// The joints the clips move.
+struct Rig {
+    Transform* hips = nullptr;   // everything above the legs; bobs and leans
+    Transform* head = nullptr;
+    Transform* armL = nullptr;   // shoulders; an arm hangs along -y, negative pitch swings it forward
+    Transform* armR = nullptr;
+    Transform* legL = nullptr;   // hip joints
+    Transform* legR = nullptr;
+};
+
+constexpr float HIP_HEIGHT = 0.85f;
+
+struct Pose {
+    float bob = 0;        // hips up and down
+    float lean = 0;       // hips pitch, degrees forward
+    float headPitch = 0;
+    Vec3 armL{0.0f}, armR{0.0f};  // Euler angles of the shoulders
+    float legL = 0, legR = 0;     // hip pitch, negative forward
+};
+
+void Apply(const Rig& rig, const Pose& p) {
+    rig.hips->SetLocalPosition(Vec3(0, HIP_HEIGHT + p.bob, 0));
+    rig.hips->SetLocalEulerAngles(Vec3(p.lean, 0, 0));
+    rig.head->SetLocalEulerAngles(Vec3(p.headPitch, 0, 0));
+    rig.armL->SetLocalEulerAngles(p.armL);
+    rig.armR->SetLocalEulerAngles(p.armR);
+    rig.legL->SetLocalEulerAngles(Vec3(p.legL, 0, 0));
+    rig.legR->SetLocalEulerAngles(Vec3(p.legR, 0, 0));
+}
+
+float Wave(float t, float period) {
+    return std::sin(2.0f * Math::PI * t / period);
+}
+
+// Eases 0 to 1 between a and b of the clip (smoothstep), 0 before, 1 after.
+float Phase(float t, float a, float b) {
+    float x = Math::Clamp01((t - a) / (b - a));
+    return x * x * (3 - 2 * x);
+}
+
+// Clip lengths, seconds. The mining swing's length paces the swing, not the digging (a block
+// breaks on contact).
+constexpr float IDLE_SECONDS = 2.0f;
+constexpr float RUN_SECONDS = 0.6f;
+constexpr float CLIMB_SECONDS = 0.8f;
+constexpr float MINING_SECONDS = 0.5f;
+
+AnimationClip IdleClip(const Rig& rig) {
+    AnimationClip c(Const::ANIMATE_IDLE, IDLE_SECONDS, true);
+    c.SetPose([rig](float t) {
+        float s = Wave(t, IDLE_SECONDS);
+        Pose p;
+        p.bob = 0.012f * s;
+        p.headPitch = 2 * s;
+        p.armL = Vec3(-4 * s, 0, -6);
+        p.armR = Vec3(-4 * s, 0, 6);
+        Apply(rig, p);
+    });
+    return c;
+}
+
+AnimationClip RunClip(const Rig& rig) {
+    AnimationClip c(Const::ANIMATE_RUN, RUN_SECONDS, true);
+    c.SetPose([rig](float t) {
+        float s = Wave(t, RUN_SECONDS);
+        Pose p;
+        p.bob = 0.05f * std::abs(s);
+        p.lean = 10;
+        p.headPitch = -6;
+        p.legL = -38 * s;
+        p.legR = 38 * s;
+        p.armL = Vec3(34 * s, 0, -8);
+        p.armR = Vec3(-34 * s, 0, 8);
+        Apply(rig, p);
+    });
+    return c;
+}
+
+AnimationClip ClimbClip(const Rig& rig) {
+    AnimationClip c(Const::ANIMATE_CLIMB, CLIMB_SECONDS, true);
+    c.SetPose([rig](float t) {
+        float s = Wave(t, CLIMB_SECONDS);
+        Pose p;
+        p.headPitch = -12;
+        p.armL = Vec3(-150 - 22 * s, 0, -10);
+        p.armR = Vec3(-150 + 22 * s, 0, 10);
+        p.legL = -35 - 25 * s;
+        p.legR = -35 + 25 * s;
+        Apply(rig, p);
+    });
+    return c;
+}
+
+// Wind-up over the head, strike down in front, recover; the event at the end ends the swing.
+AnimationClip MiningClip(const Rig& rig) {
+    AnimationClip c(Const::ANIMATE_MINING, MINING_SECONDS, true);
+    c.SetPose([rig](float t) {
+        float windUp = Phase(t, 0.0f, 0.22f);
+        float strike = Phase(t, 0.22f, 0.32f);
+        float recover = Phase(t, 0.36f, MINING_SECONDS);
+        float arm = -30 - 140 * windUp + 110 * strike + 30 * recover;
+        Pose p;
+        p.lean = -6 * windUp + 26 * strike - 20 * recover;
+        p.headPitch = 8 * strike;
+        p.bob = -0.04f * strike + 0.04f * recover;
+        p.armR = Vec3(arm, 0, 6);
+        p.armL = Vec3(arm * 0.8f, 0, -20);
+        p.legL = -14;
+        p.legR = 10;
+        Apply(rig, p);
+    });
+    c.AddEndEvent(std::string(game::PlayerAnimationCallBack::END_MINING_EVENT));
+    return c;
+}
+
+// Builds the digger under `root` and returns its joints; `bagPos` gets the bag's anchor.
+Rig BuildModel(World& w, Transform* root, Transform*& bagPos) {
+    const Palette& look = Looks();
+    Rig rig;
+    rig.hips = Joint(w, "Hips", root, Vec3(0, HIP_HEIGHT, 0));
+    // Legs and boots.
+    rig.legL = Joint(w, "LegL", root, Vec3(-0.14f, HIP_HEIGHT, 0));
+    rig.legR = Joint(w, "LegR", root, Vec3(0.14f, HIP_HEIGHT, 0));
+    for (Transform* leg : {rig.legL, rig.legR}) {
+        Part(w, "Leg", leg, PrimitiveType::Cylinder, Vec3(0.22f, 0.38f, 0.22f), Vec3(0, -0.38f, 0), look.overalls);
+        Part(w, "Boot", leg, PrimitiveType::Box, Vec3(0.24f, 0.14f, 0.34f), Vec3(0, -0.78f, 0.05f), look.boots);
+    }
+    // Body: overalls below, shirt above, a belt between.
+    Part(w, "Overalls", rig.hips, PrimitiveType::Box, Vec3(0.52f, 0.3f, 0.32f), Vec3(0, 0.1f, 0), look.overalls);
+    Part(w, "Shirt", rig.hips, PrimitiveType::Box, Vec3(0.56f, 0.4f, 0.34f), Vec3(0, 0.45f, 0), look.shirt);
+    Part(w, "Bib", rig.hips, PrimitiveType::Box, Vec3(0.34f, 0.26f, 0.02f), Vec3(0, 0.36f, 0.17f), look.overalls);
+    // Head with the helmet and its brim, and two eyes looking forward.
+    rig.head = Joint(w, "Head", rig.hips, Vec3(0, 0.66f, 0));
+    Part(w, "Face", rig.head, PrimitiveType::Sphere, Vec3(0.42f), Vec3(0, 0.2f, 0), look.skin);
+    Part(w, "Helmet", rig.head, PrimitiveType::Sphere, Vec3(0.47f, 0.3f, 0.47f), Vec3(0, 0.3f, 0), look.helmet);
+    Part(w, "Brim", rig.head, PrimitiveType::Cylinder, Vec3(0.54f, 0.015f, 0.56f), Vec3(0, 0.28f, 0.03f), look.helmet);
+    Part(w, "Lamp", rig.head, PrimitiveType::Cylinder, Vec3(0.09f, 0.03f, 0.09f), Vec3(0, 0.36f, 0.23f), look.metal,
+         Vec3(90, 0, 0));
+    Part(w, "EyeL", rig.head, PrimitiveType::Sphere, Vec3(0.06f), Vec3(-0.08f, 0.22f, 0.19f), look.eyes);
+    Part(w, "EyeR", rig.head, PrimitiveType::Sphere, Vec3(0.06f), Vec3(0.08f, 0.22f, 0.19f), look.eyes);
+    // Arms and hands.
+    rig.armL = Joint(w, "ArmL", rig.hips, Vec3(-0.35f, 0.6f, 0));
+    rig.armR = Joint(w, "ArmR", rig.hips, Vec3(0.35f, 0.6f, 0));
+    for (Transform* arm : {rig.armL, rig.armR}) {
+        Part(w, "Sleeve", arm, PrimitiveType::Cylinder, Vec3(0.17f, 0.26f, 0.17f), Vec3(0, -0.26f, 0), look.shirt);
+        Part(w, "Hand", arm, PrimitiveType::Sphere, Vec3(0.15f), Vec3(0, -0.56f, 0), look.skin);
+    }
+    // The pickaxe in the right hand: the handle goes on along the arm, the head crosses it.
+    Transform* pick = Joint(w, "Pickaxe", rig.armR, Vec3(0, -0.56f, 0.02f));
+    Part(w, "Handle", pick, PrimitiveType::Cylinder, Vec3(0.055f, 0.34f, 0.055f), Vec3(0, -0.26f, 0), look.wood);
+    Part(w, "PickHead", pick, PrimitiveType::Box, Vec3(0.07f, 0.08f, 0.46f), Vec3(0, -0.6f, 0.04f), look.metal);
+    Part(w, "PickTip", pick, PrimitiveType::Cone, Vec3(0.07f, 0.14f, 0.07f), Vec3(0, -0.6f, 0.33f), look.metal,
+         Vec3(90, 0, 0));
+    // The bag on the back; carried bones stack up from its anchor.
+    Part(w, "Bag", rig.hips, PrimitiveType::Box, Vec3(0.46f, 0.48f, 0.24f), Vec3(0, 0.38f, -0.29f), look.bag);
+    Part(w, "BagFlap", rig.hips, PrimitiveType::Box, Vec3(0.48f, 0.06f, 0.26f), Vec3(0, 0.63f, -0.29f), look.strap);
+    Part(w, "StrapL", rig.hips, PrimitiveType::Box, Vec3(0.06f, 0.42f, 0.36f), Vec3(-0.17f, 0.44f, -0.02f), look.strap);
+    Part(w, "StrapR", rig.hips, PrimitiveType::Box, Vec3(0.06f, 0.42f, 0.36f), Vec3(0.17f, 0.44f, -0.02f), look.strap);
+    // The anchor stays out of the animated joints so a tall stack does not sway with every step.
+    bagPos = Joint(w, "BagPos", root, Vec3(0, HIP_HEIGHT + 0.7f, -0.3f));
+    // Every part casts the soft shadow under the character.
+    for (MeshRenderer* r : root->gameObject()->GetComponentsInChildren<MeshRenderer>(true)) r->castShadows = true;
+    return rig;
+}
+
+Animator* BuildAnimator(GameObject* model, const Rig& rig) {
+    auto* anim = model->AddComponent<Animator>();
+    anim->AddState(IdleClip(rig));
+    anim->AddState(RunClip(rig));
+    anim->AddState(ClimbClip(rig));
+    anim->AddState(MiningClip(rig));
+    anim->SetDefaultState(Const::ANIMATE_IDLE);
+    // Every trigger leads to its clip from anywhere; setting the playing clip's trigger again
+    // (the controller re-sets "Climb" each climbing frame) does not restart it.
+    for (const std::string* name :
+         {&Const::ANIMATE_IDLE, &Const::ANIMATE_RUN, &Const::ANIMATE_CLIMB, &Const::ANIMATE_MINING})
+        anim->AddTransition(*name, *name);
+    model->AddComponent<game::PlayerAnimationCallBack>();
+    return anim;
+}
+
+// ---------------------------------------------------------------- the joystick's looks
+
+// A white disc (or ring, with a hole of `inner` of the radius) with a soft edge.
+TextureRef Circle(const char* name, float inner) {
+    constexpr int SIZE = 128;
+    auto tex = std::make_shared<Texture>(name, SIZE, SIZE, Colors::CLEAR);
+    tex->wrapMode = WrapMode::Clamp;
+    const float r = SIZE * 0.5f;
+    for (int y = 0; y < SIZE; ++y)
+        for (int x = 0; x < SIZE; ++x) {
+            float d = std::hypot(x + 0.5f - r, y + 0.5f - r) / r;
+            float outerEdge = Math::Clamp01((1.0f - d) * r * 0.5f);
+            float innerEdge = inner > 0 ? Math::Clamp01((d - inner) * r * 0.5f) : 1.0f;
+            tex->SetPixel(x, y, Color(1, 1, 1, outerEdge * innerEdge));
+        }
+    return tex;
+}
+
+}  // namespace
+
+GameObject* BuildCharacter(World& world, const Vec3& position, const CharacterTuning& tuning) {
+    GameObject* root = world.CreateObject("Player");
+    root->tag = Const::PLAYER_TAG;
+    root->transform()->SetPosition(position);
+
+    auto* body = root->AddComponent<Rigidbody>();
+    body->SetMass(tuning.mass);
+    body->SetConstraints(RigidbodyConstraints::FREEZE_ROTATION);
+    body->SetCollisionDetectionMode(CollisionDetectionMode::Continuous);
+    auto* capsule = root->AddComponent<CapsuleCollider>();
+    capsule->SetRadius(tuning.capsuleRadius);
+    capsule->SetHeight(tuning.capsuleHeight);
+    capsule->SetCenter(Vec3(0, tuning.capsuleHeight * 0.5f, 0));
+
+    // The pick-up volume: bones and coins look for this tag on this layer.
+    GameObject* collector = world.CreateObject("Collector", root->transform());
+    collector->tag = Const::COLLECTOR_TAG;
+    collector->layer = Layers::Add(PLAYER_LAYER);
+    auto* reach = collector->AddComponent<SphereCollider>();
+    reach->SetIsTrigger(true);
+    reach->SetRadius(tuning.collectorRadius);
+    reach->SetCenter(Vec3(0, tuning.capsuleHeight * 0.5f, 0));
+
+    GameObject* model = world.CreateObject("DiggerModel", root->transform());
+    Transform* bagPos = nullptr;
+    Rig rig = BuildModel(world, model->transform(), bagPos);
+    Animator* animator = BuildAnimator(model, rig);
+
+    // The guidance line; its points and looks are set when a path is shown.
+    GameObject* path = world.CreateObject("GuidancePath");
+    auto* line = path->AddComponent<LineRenderer>();
+    line->SetWidth(0.35f);
+    line->SetColor(Color(1.0f, 0.95f, 0.35f, 0.85f));
+    line->SetEnabled(false);
+
+    // The name tag floats over the character on its own (it follows, it is not a child).
+    auto* nameTag = world.CreateObject("PlayerNameTag")->AddComponent<game::FloatingNameText>();
+
+    auto* pc = root->AddComponent<game::PlayerController>();
+    pc->myRB = body;
+    pc->speed = tuning.speed;
+    pc->climbSpeed = tuning.climbSpeed;
+    pc->rotationSpeed = tuning.rotationSpeed;
+    pc->vibrationBuffer = tuning.vibrationBuffer;
+    pc->bagPos = bagPos;
+    pc->playerAnimator = animator;
+    pc->playerFloatingName = nameTag;
+    pc->playerLineRenderer = line;
+    return root;
+}
+
+FloatingJoystick* BuildJoystick(World& world) {
+    GameObject* canvasGo = world.CreateObject("JoystickCanvas");
+    auto* canvas = canvasGo->AddComponent<Canvas>();
+    canvas->sortingOrder = -10;  // under the HUD: its buttons take presses first
+    auto* scaler = canvasGo->AddComponent<CanvasScaler>();
+    scaler->referenceResolution = Vec2(1080, 1920);
+    scaler->matchWidthOrHeight = 0.5f;
+
+    GameObject* areaGo = world.CreateObject("Joystick", canvasGo->transform());
+    RectTransform* area = RectTransform::Of(areaGo);
+    area->Stretch();
+    auto* stick = areaGo->AddComponent<FloatingJoystick>();
+
+    GameObject* ringGo = world.CreateObject("Ring", areaGo->transform());
+    RectTransform* ring = RectTransform::Of(ringGo);
+    ring->Place(Vec2(0.5f), Vec2(0.0f), Vec2(300, 300));
+    auto* ringImg = ringGo->AddComponent<Image>();
+    ringImg->sprite = std::make_shared<Sprite>("joystick ring", Circle("joystick ring", 0.82f));
+    ringImg->color = Color(1, 1, 1, 0.55f);
+    ringImg->raycastTarget = false;
+    auto* ringFill = world.CreateObject("RingFill", ringGo->transform())->AddComponent<Image>();
+    RectTransform::Of(ringFill->gameObject())->Stretch();
+    ringFill->sprite = std::make_shared<Sprite>("joystick disc", Circle("joystick disc", 0));
+    ringFill->color = Color(0, 0, 0, 0.18f);
+    ringFill->raycastTarget = false;
+
+    GameObject* knobGo = world.CreateObject("Knob", ringGo->transform());
+    RectTransform* knob = RectTransform::Of(knobGo);
+    knob->Place(Vec2(0.5f), Vec2(0.0f), Vec2(120, 120));
+    auto* knobImg = knobGo->AddComponent<Image>();
+    knobImg->sprite = ringFill->sprite;
+    knobImg->color = Color(1, 1, 1, 0.85f);
+    knobImg->raycastTarget = false;
+
+    stick->background = ring;
+    stick->handle = knob;
+    ringGo->SetActive(false);  // shown where a finger goes down
+    return stick;
+}
+
+}  // namespace bf::content
