@@ -282,7 +282,7 @@ TextureRef Circle(const char* name, float inner) {
 }  // namespace
 
 GameObject* BuildCharacter(World& world, const Vec3& position, const CharacterTuning& tuning) {
-    GameObject* root = world.CreateObject("Player");
+    GameObject* root = world.CreateObject("Digger");
     root->tag = Const::PLAYER_TAG;
     root->transform()->SetPosition(position);
 

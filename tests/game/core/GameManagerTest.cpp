@@ -150,7 +150,7 @@ TEST_F(GameScene, EveryManagerKeepsItsFirstCopyWhenTheSceneIsBuiltAgain) {
     auto after = Instances();
     for (size_t i = 0; i < before.size(); ++i) {
         EXPECT_EQ(after[i].second, before[i].second) << before[i].first;
-        EXPECT_EQ(CountNamed(world, before[i].first), 1) << before[i].first;
+        EXPECT_EQ(CountNamed(world, before[i].second->gameObject()->name), 1) << before[i].first;
         EXPECT_TRUE(before[i].second->gameObject()->persistent()) << before[i].first;
     }
     EXPECT_TRUE(TutorialManager::instance()->tutorialCompleted);
