@@ -318,6 +318,7 @@ GameObject* BuildCharacter(World& world, const Vec3& position, const CharacterTu
 
     // The name tag floats over the character on its own (it follows, it is not a child).
     auto* nameTag = world.CreateObject("PlayerNameTag")->AddComponent<game::FloatingNameText>();
+    nameTag->target = root;
 
     auto* pc = root->AddComponent<game::PlayerController>();
     pc->myRB = body;

@@ -97,7 +97,7 @@ bool NavMeshSurface::BuildNavMesh() {
             if (!c->enabled() || c->isTrigger() || c->attachedRigidbody()) continue;
             if (useVolume) {
                 Bounds b = c->bounds();
-                if (!Overlaps(b.min, b.max, volMin, volMax)) continue;
+                if (!Overlaps(b.min(), b.max(), volMin, volMax)) continue;
             }
             vertices.clear();
             indices.clear();
