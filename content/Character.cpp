@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "content/Hud.h"
 #include "engine/animation/Animator.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Layers.h"
@@ -317,8 +318,7 @@ GameObject* BuildCharacter(World& world, const Vec3& position, const CharacterTu
     line->SetEnabled(false);
 
     // The name tag floats over the character on its own (it follows, it is not a child).
-    auto* nameTag = world.CreateObject("PlayerNameTag")->AddComponent<game::FloatingNameText>();
-    nameTag->target = root;
+    game::FloatingNameText* nameTag = BuildPlayerNameTag(world, root);
 
     auto* pc = root->AddComponent<game::PlayerController>();
     pc->myRB = body;
