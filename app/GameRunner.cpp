@@ -13,6 +13,7 @@
 #include <ostream>
 
 #include "content/Scenes.h"
+#include "engine/audio/Audio.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
@@ -227,6 +228,9 @@ int GameRunner::RunWindowed(const RunOptions& options, RunResult& result) {
 
         World world(options.seed);
         content::RegisterScenes(world);
+        // A player hears the game; a screenshot run steps at a fixed rate and stays silent. Without
+        // a sound device the game plays on silently (the log says why, once).
+        if (!screenshot) world.Get<Audio>().StartDevice();
         if (!world.Get<Renderer>().AttachContext()) {
             err_ << "bonefield: the renderer cannot run on this OpenGL context (see the log)\n";
             Log::SetFile("");
@@ -265,6 +269,7 @@ int GameRunner::RunWindowed(const RunOptions& options, RunResult& result) {
         result.simulatedSeconds = simulated;
         world.Get<Renderer>().DetachContext();
     }
+    AudioDevice::Close();
     Log::SetFile("");
     return code;
 }
