@@ -102,6 +102,7 @@ void World::LateUpdateComponents() {
 }
 
 void World::SendApplicationFocus(bool focus) {
+    for (size_t i = 0; i < subsystems_.size(); ++i) subsystems_[i]->OnApplicationFocus(focus);
     size_t n = components_.size();
     for (size_t i = 0; i < n; ++i) {
         Component* c = components_[i];

@@ -30,6 +30,8 @@ public:
     virtual int Priority() const { return 0; }
     // An object is about to be destroyed (its components already got OnDestroy).
     virtual void OnObjectDestroyed(GameObject* /*go*/) {}
+    // The application gained or lost the focus (before the components hear of it).
+    virtual void OnApplicationFocus(bool /*focus*/) {}
 };
 
 // Owns the objects, the scenes, the clock, the random generator, the routines and the
@@ -126,7 +128,7 @@ public:
     Random& random() { return random_; }
     // Runs when the world ends (static singletons reset themselves here).
     void AtTeardown(std::function<void()> fn) { teardown_.push_back(std::move(fn)); }
-    // Sends OnApplicationFocus to every active component.
+    // Sends OnApplicationFocus to every subsystem, then to every active component.
     void SendApplicationFocus(bool focus);
 
     // Internal: component registration and activation, used by GameObject.

@@ -59,6 +59,9 @@ void UISystem::OnPhase(Phase phase, float) {
         Layout();
         std::vector<PointerEvent> events = Input::Of(world_).pointerEvents();
         for (const PointerEvent& e : events) HandlePointer(e);
+        // Presses queued before the focus went are not held either.
+        if (cancelAfterEvents_ && !focused_) CancelPointer();
+        cancelAfterEvents_ = false;
     } else if (phase == Phase::Render) {
         Layout();
         drawList_.Clear();
@@ -213,6 +216,28 @@ void UISystem::ReleasePointer(Vec2 position) {
         if (!target->destroyed() &&
             HandlerObject(Raycast(position) ? Raycast(position)->gameObject() : nullptr) == target)
             SendPointer(target, CLICK, e);
+    }
+}
+
+void UISystem::OnApplicationFocus(bool focus) {
+    focused_ = focus;
+    if (focus) return;
+    CancelPointer();
+    cancelAfterEvents_ = true;
+}
+
+void UISystem::CancelPointer() {
+    Owner owner = owner_;
+    owner_ = Owner::None;
+    if (owner == Owner::Joystick) {
+        FloatingJoystick* j = joystick_;
+        joystick_ = nullptr;
+        if (j) j->PointerUp();
+    } else if (owner == Owner::UI) {
+        GameObject* target = pressTarget_;
+        pressTarget_ = nullptr;
+        if (target && !target->destroyed())
+            SendPointer(target, UP, PointerEventData{pressPosition_, pressPosition_, target});
     }
 }
 

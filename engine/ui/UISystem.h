@@ -31,6 +31,9 @@ class UISystem : public Subsystem {
     void OnPhase(Phase phase, float dt) override;
     int Priority() const override { return PRIORITY; }
     void OnObjectDestroyed(GameObject* go) override;
+    // Losing the focus lets go of the pointer: a release that happens in another window never
+    // arrives, and the stick must not keep walking the character.
+    void OnApplicationFocus(bool focus) override;
 
     void AddCanvas(Canvas* c);
     void RemoveCanvas(Canvas* c);
@@ -52,6 +55,9 @@ class UISystem : public Subsystem {
     void HandlePointer(const PointerEvent& e);
     // Whether the pointer that is down belongs to the UI (false when up or on the joystick).
     bool pointerOnUI() const { return owner_ == Owner::UI; }
+    // Lets go of the pointer that is down without a click: the joystick reads 0, a pressed
+    // element hears its pointer up.
+    void CancelPointer();
 
     // Screen pixels (top-left origin, y down) to the screen canvases' frame (lower-left
     // origin, y up), and back.
@@ -83,6 +89,8 @@ class UISystem : public Subsystem {
     GameObject* pressTarget_ = nullptr;
     FloatingJoystick* joystick_ = nullptr;
     Vec2 pressPosition_{0.0f};
+    bool focused_ = true;
+    bool cancelAfterEvents_ = false;
 };
 
 }  // namespace bf

@@ -1,5 +1,7 @@
+#include <SDL.h>
 #include <gtest/gtest.h>
 
+#include "engine/platform/Window.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/FloatingJoystick.h"
 #include "engine/ui/Image.h"
@@ -176,4 +178,158 @@ TEST_F(JoystickFixture, DeadZoneAndDisabling) {
     stick->gameObject()->SetActive(true);
     Pointer(PointerEventType::Move, Vec2(270 + 60, 700));
     EXPECT_FALSE(stick->isHeld());
+}
+
+namespace {
+
+// The events the window hands on, as SDL delivers them (a window that is not open turns them
+// into input the same way; its points are pixels, so mouse positions pass unchanged).
+enum class Device { Mouse, Touch };
+SDL_Event SdlPointer(Device device, PointerEventType type, Vec2 screen, SDL_FingerID finger = 7) {
+    SDL_Event e{};
+    if (device == Device::Mouse) {
+        if (type == PointerEventType::Move) {
+            e.type = SDL_MOUSEMOTION;
+            e.motion.x = static_cast<Sint32>(screen.x);
+            e.motion.y = static_cast<Sint32>(screen.y);
+        } else {
+            e.type = type == PointerEventType::Down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+            e.button.button = SDL_BUTTON_LEFT;
+            e.button.x = static_cast<Sint32>(screen.x);
+            e.button.y = static_cast<Sint32>(screen.y);
+        }
+    } else {
+        e.type = type == PointerEventType::Down ? SDL_FINGERDOWN
+                 : type == PointerEventType::Up ? SDL_FINGERUP
+                                                : SDL_FINGERMOTION;
+        e.tfinger.fingerId = finger;
+        // Touches come normalised to the window.
+        e.tfinger.x = screen.x / static_cast<float>(Screen::width);
+        e.tfinger.y = screen.y / static_cast<float>(Screen::height);
+    }
+    return e;
+}
+
+struct DeviceCase {
+    const char* what;
+    Device device;
+};
+void PrintTo(const DeviceCase& c, std::ostream* os) {
+    *os << c.what;
+}
+const DeviceCase DEVICES[] = {{"mouse", Device::Mouse}, {"touch", Device::Touch}};
+
+}  // namespace
+
+class JoystickFromDevice : public JoystickFixture, public testing::WithParamInterface<DeviceCase> {
+  protected:
+    Window window;
+    void Send(PointerEventType type, Vec2 p, SDL_FingerID finger = 7) {
+        window.HandleEvent(SdlPointer(GetParam().device, type, p, finger), world);
+    }
+    void Frame(PointerEventType type, Vec2 p) {
+        Send(type, p);
+        Step();
+    }
+};
+
+TEST_P(JoystickFromDevice, DragGivesTheAxesAndReleaseGivesZero) {
+    Frame(PointerEventType::Down, Vec2(270, 700));
+    EXPECT_TRUE(stick->isHeld());
+    Frame(PointerEventType::Move, Vec2(300, 660));  // 30 right, 40 up: 0.4, 0.533...
+    EXPECT_NEAR(stick->Horizontal(), 30.0f / 75.0f, 1e-3f);
+    EXPECT_NEAR(stick->Vertical(), 40.0f / 75.0f, 1e-3f);
+    Frame(PointerEventType::Move, Vec2(270, 1000));  // far below: straight down, full
+    EXPECT_NEAR(stick->Vertical(), -1.0f, 1e-4f);
+    EXPECT_NEAR(stick->Horizontal(), 0.0f, 1e-4f);
+    Frame(PointerEventType::Up, Vec2(270, 1000));
+    EXPECT_FALSE(stick->isHeld());
+    EXPECT_EQ(stick->Direction(), Vec2(0.0f));
+}
+
+TEST_P(JoystickFromDevice, PressesReachTheUIFirst) {
+    Frame(PointerEventType::Down, Vec2(270, 50));
+    Frame(PointerEventType::Move, Vec2(270, 400));
+    EXPECT_FALSE(stick->isHeld());
+    EXPECT_EQ(stick->Direction(), Vec2(0.0f));
+    Frame(PointerEventType::Move, Vec2(260, 60));
+    Frame(PointerEventType::Up, Vec2(260, 60));
+    EXPECT_EQ(clicks, 1);
+}
+
+TEST_P(JoystickFromDevice, PausedItTakesNoPressAndLosingTheFocusLetsGo) {
+    stick->SetPaused(true);
+    Frame(PointerEventType::Down, Vec2(270, 700));
+    Frame(PointerEventType::Move, Vec2(345, 700));
+    EXPECT_FALSE(stick->isHeld());
+    EXPECT_EQ(stick->Direction(), Vec2(0.0f));
+    Frame(PointerEventType::Up, Vec2(345, 700));
+    stick->SetPaused(false);
+    Frame(PointerEventType::Down, Vec2(270, 700));
+    Frame(PointerEventType::Move, Vec2(345, 700));
+    EXPECT_NEAR(stick->Horizontal(), 1.0f, 1e-4f);
+    // The release happens in another window and never arrives.
+    SDL_Event focus{};
+    focus.type = SDL_WINDOWEVENT;
+    focus.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    window.HandleEvent(focus, world);
+    Step();
+    EXPECT_FALSE(stick->isHeld());
+    EXPECT_EQ(stick->Direction(), Vec2(0.0f));
+    Frame(PointerEventType::Move, Vec2(270, 600));
+    EXPECT_EQ(stick->Direction(), Vec2(0.0f));
+}
+
+INSTANTIATE_TEST_SUITE_P(Devices, JoystickFromDevice, testing::ValuesIn(DEVICES), bf::test::NameFromWhat{});
+
+TEST_F(JoystickFixture, OnlyTheFirstFingerSteersAndOtherMouseButtonsDoNothing) {
+    Window window;
+    auto send = [&](Device d, PointerEventType t, Vec2 p, SDL_FingerID f = 1) {
+        window.HandleEvent(SdlPointer(d, t, p, f), world);
+    };
+    send(Device::Touch, PointerEventType::Down, Vec2(270, 700), 1);
+    send(Device::Touch, PointerEventType::Move, Vec2(270, 625), 1);
+    Step();
+    EXPECT_NEAR(stick->Vertical(), 1.0f, 1e-3f);
+    // A second finger comes and goes (a tap on the play field): the stick stays with the first.
+    send(Device::Touch, PointerEventType::Down, Vec2(100, 200), 2);
+    send(Device::Touch, PointerEventType::Move, Vec2(500, 200), 2);
+    send(Device::Touch, PointerEventType::Up, Vec2(500, 200), 2);
+    Step();
+    EXPECT_TRUE(stick->isHeld());
+    EXPECT_NEAR(stick->Vertical(), 1.0f, 1e-3f);
+    send(Device::Touch, PointerEventType::Up, Vec2(270, 625), 1);
+    Step();
+    EXPECT_FALSE(stick->isHeld());
+    // The right mouse button and mouse events SDL makes up from touches are not the pointer.
+    SDL_Event right = SdlPointer(Device::Mouse, PointerEventType::Down, Vec2(270, 700));
+    right.button.button = SDL_BUTTON_RIGHT;
+    window.HandleEvent(right, world);
+    SDL_Event fromTouch = SdlPointer(Device::Mouse, PointerEventType::Down, Vec2(270, 700));
+    fromTouch.button.which = SDL_TOUCH_MOUSEID;
+    window.HandleEvent(fromTouch, world);
+    Step();
+    EXPECT_FALSE(stick->isHeld());
+}
+
+TEST_F(JoystickFixture, KeysFromTheKeyboardDriveTheSameAxes) {
+    Window window;
+    auto key = [&](SDL_Scancode sc, bool down) {
+        SDL_Event e{};
+        e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+        e.key.keysym.scancode = sc;
+        window.HandleEvent(e, world);
+    };
+    key(SDL_SCANCODE_W, true);
+    key(SDL_SCANCODE_LEFT, true);
+    Step();
+    EXPECT_NEAR(stick->Horizontal(), -0.70710678f, 1e-5f);
+    EXPECT_NEAR(stick->Vertical(), 0.70710678f, 1e-5f);
+    key(SDL_SCANCODE_W, false);
+    key(SDL_SCANCODE_LEFT, false);
+    key(SDL_SCANCODE_S, true);
+    Step();
+    EXPECT_EQ(stick->Direction(), Vec2(0, -1));
+    stick->SetPaused(true);
+    EXPECT_EQ(stick->Direction(), Vec2(0.0f));
 }
