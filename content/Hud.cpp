@@ -101,8 +101,7 @@ void BuildLoadingScreen(World& world, game::UIManager& ui) {
     cover->Stretch();
     ui.loadingPanel = cover->gameObject()->AddComponent<Image>();
     ui.loadingPanel->color = LOADING_BACK;  // it takes every press while it is up
-    Picture(world, "Bone", cover->transform(), Vec2(0.5f, 0.6f), Vec2(0.0f), Vec2(260), ICON_ROUND,
-            Colors::FromBytes(236, 226, 200));
+    Picture(world, "Bone", cover->transform(), Vec2(0.5f, 0.6f), Vec2(0.0f), Vec2(260), ICON_BONE);
     Label(world, "Title", cover->transform(), Vec2(0.5f, 0.6f), Vec2(0, -230), Vec2(900, 140), 110)->text =
         "bonefield";
     Label(world, "Loading", cover->transform(), Vec2(0.5f, 0.25f), Vec2(0, 70), Vec2(600, 70), 48)->text =

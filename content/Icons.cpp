@@ -1,142 +1,181 @@
 #include "content/Icons.h"
 
-#include <algorithm>
 #include <cmath>
-#include <functional>
-#include <memory>
 
-#include "engine/render/Sprite.h"
-#include "engine/render/Texture.h"
+#include "engine/ui/IconPainter.h"
 #include "engine/ui/SpriteRegistry.h"
 
 namespace bf::content {
 
 namespace {
 
-constexpr int ICON_SIZE = 64;
+using P = IconPainter;
 
-// A shape as a signed distance in pixels (negative inside) and the colour at a point.
-struct Layer {
-    std::function<float(Vec2)> distance;
-    std::function<Color(Vec2)> color;
+Color Hex(uint32_t rgb, float alpha = 1.0f) {
+    return Color(static_cast<float>((rgb >> 16) & 0xFF) / 255.0f,
+                 static_cast<float>((rgb >> 8) & 0xFF) / 255.0f, static_cast<float>(rgb & 0xFF) / 255.0f,
+                 alpha);
+}
+
+// Every icon has a dark edge, so it reads on the sky, the dirt and the white panels alike.
+constexpr float EDGE = 0.07f;
+
+void GoldCoin(P& p) {
+    auto rim = P::Circle(Vec2(0), 0.9f);
+    p.Fill(rim, Hex(0xE39B22), Hex(0xB8701A));
+    p.Fill(P::Circle(Vec2(0), 0.74f), Hex(0xFFE27A), Hex(0xF5A623));
+    p.Outline(P::Circle(Vec2(0), 0.56f), 0.06f, Hex(0xD9891C));
+    auto star = P::Star(Vec2(0, -0.02f), 5, 0.4f, 0.18f);
+    p.Fill(star, Hex(0xFFF6C8), Hex(0xF0B030));
+    p.Outline(star, 0.05f, Hex(0xC27414));
+    p.Fill(P::Capsule(Vec2(-0.5f, 0.18f), Vec2(-0.22f, 0.5f), 0.07f), Hex(0xFFFFFF, 0.55f));
+    p.Outline(rim, EDGE, Hex(0x6B3F0C));
+}
+
+void Gem(P& p) {
+    const Vec2 l(-0.9f, 0.2f), r(0.9f, 0.2f), tl(-0.52f, 0.62f), tr(0.52f, 0.62f), tip(0.0f, -0.88f);
+    const Vec2 il(-0.4f, 0.2f), ir(0.4f, 0.2f), itl(-0.24f, 0.62f), itr(0.24f, 0.62f);
+    auto whole = P::Polygon({tl, tr, r, tip, l});
+    p.Fill(whole, Hex(0x1E88E5));
+    p.Fill(P::Polygon({tl, tr, r, l}), Hex(0x9BE7FF), Hex(0x4FC3F7));
+    p.Fill(P::Polygon({itl, itr, ir, il}), Hex(0xE6FAFF), Hex(0xB3ECFF));
+    p.Fill(P::Polygon({l, il, tip}), Hex(0x1976D2));
+    p.Fill(P::Polygon({il, ir, tip}), Hex(0x4FC3F7), Hex(0x1E88E5));
+    p.Fill(P::Polygon({ir, r, tip}), Hex(0x0D5AA7));
+    p.Fill(P::Star(Vec2(-0.46f, 0.42f), 4, 0.2f, 0.05f), Hex(0xFFFFFF, 0.9f));
+    p.Outline(whole, EDGE, Hex(0x0A2F5C));
+}
+
+void Arrow(P& p) {
+    auto shape = P::Union(P::Box(Vec2(-0.3f, 0.0f), Vec2(0.5f, 0.2f), 0.06f),
+                          P::Polygon({Vec2(0.02f, 0.62f), Vec2(0.9f, 0.0f), Vec2(0.02f, -0.62f)}));
+    p.Fill(shape, Hex(0x8BF06F), Hex(0x2EA83A));
+    p.Outline(shape, EDGE, Hex(0x11501A));
+}
+
+void Bone(P& p) {
+    const Vec2 a(-0.5f, -0.5f), b(0.5f, 0.5f);
+    const Vec2 across = Vec2(-1.0f, 1.0f) / std::sqrt(2.0f) * 0.17f,
+               along = Vec2(1.0f, 1.0f) / std::sqrt(2.0f) * 0.08f;
+    auto shape = P::Capsule(a, b, 0.15f);
+    for (Vec2 end : {a - along, b + along})
+        for (float side : {-1.0f, 1.0f}) shape = P::Union(shape, P::Circle(end + across * side, 0.2f));
+    p.Fill(shape, Hex(0xFFF8E6), Hex(0xE3D2A6));
+    p.Outline(shape, EDGE, Hex(0x6D5A3A));
+}
+
+void Lock(P& p) {
+    auto shackle = P::Ring(P::Capsule(Vec2(0, 0.12f), Vec2(0, 0.42f), 0.36f), 0.14f);
+    p.Fill(shackle, Hex(0xCFD8DC), Hex(0x90A4AE));
+    p.Outline(shackle, 0.05f, Hex(0x37474F));
+    auto body = P::Box(Vec2(0, -0.36f), Vec2(0.62f, 0.46f), 0.12f);
+    p.Fill(body, Hex(0xFFCA28), Hex(0xF08C00));
+    p.Fill(P::Union(P::Circle(Vec2(0, -0.26f), 0.12f), P::Box(Vec2(0, -0.46f), Vec2(0.05f, 0.16f))),
+           Hex(0x5D3A12));
+    p.Outline(body, EDGE, Hex(0x6B3F0C));
+}
+
+void Gear(P& p) {
+    auto shape = P::Circle(Vec2(0), 0.6f);
+    for (int i = 0; i < 8; ++i)
+        shape = P::Union(shape, P::Rotate(P::Box(Vec2(0, 0.68f), Vec2(0.15f, 0.21f), 0.04f),
+                                          45.0f * static_cast<float>(i)));
+    shape = P::Subtract(shape, P::Circle(Vec2(0), 0.26f));
+    p.Fill(shape, Hex(0xF5F7F8), Hex(0x9EAFB8));
+    p.Outline(shape, EDGE, Hex(0x37474F));
+}
+
+void Star(P& p) {
+    auto shape = P::Star(Vec2(0, -0.04f), 5, 0.94f, 0.42f);
+    p.Fill(shape, Hex(0xFFEB6B), Hex(0xFFA000));
+    p.Outline(shape, EDGE, Hex(0x7A4A00));
+}
+
+void Check(P& p) {
+    auto shape = P::Union(P::Capsule(Vec2(-0.58f, 0.02f), Vec2(-0.18f, -0.4f), 0.15f),
+                          P::Capsule(Vec2(-0.18f, -0.4f), Vec2(0.62f, 0.52f), 0.15f));
+    p.Fill(shape, Hex(0x8BF06F), Hex(0x2EA83A));
+    p.Outline(shape, EDGE, Hex(0x11501A));
+}
+
+void Close(P& p) {
+    auto disc = P::Circle(Vec2(0), 0.88f);
+    p.Fill(disc, Hex(0xFF6B5E), Hex(0xD32F2F));
+    p.Fill(P::Union(P::Capsule(Vec2(-0.38f, -0.38f), Vec2(0.38f, 0.38f), 0.11f),
+                    P::Capsule(Vec2(-0.38f, 0.38f), Vec2(0.38f, -0.38f), 0.11f)),
+           Hex(0xFFFFFF));
+    p.Outline(disc, EDGE, Hex(0x6D1010));
+}
+
+void Plus(P& p) {
+    auto disc = P::Circle(Vec2(0), 0.88f);
+    p.Fill(disc, Hex(0x8BF06F), Hex(0x2EA83A));
+    p.Fill(P::Union(P::Capsule(Vec2(-0.45f, 0), Vec2(0.45f, 0), 0.12f),
+                    P::Capsule(Vec2(0, -0.45f), Vec2(0, 0.45f), 0.12f)),
+           Hex(0xFFFFFF));
+    p.Outline(disc, EDGE, Hex(0x11501A));
+}
+
+// The stick: a soft ring where the finger went down and a knob that follows it.
+void StickRing(P& p) {
+    p.Fill(P::Circle(Vec2(0), 0.9f), Hex(0xFFFFFF, 0.16f));
+    p.Fill(P::Ring(P::Circle(Vec2(0), 0.88f), 0.09f), Hex(0xFFFFFF, 0.7f));
+}
+
+void StickKnob(P& p) {
+    auto disc = P::Circle(Vec2(0), 0.88f);
+    p.Fill(disc, Hex(0xFFFFFF, 0.95f), Hex(0xD6DEE2, 0.95f));
+    p.Outline(disc, 0.06f, Hex(0x546E7A, 0.8f));
+}
+
+// White shapes for tinted backgrounds: badges and panels.
+void Disc(P& p) {
+    p.Fill(P::Circle(Vec2(0), 0.98f), Hex(0xFFFFFF));
+}
+
+void RoundedBox(P& p) {
+    p.Fill(P::Box(Vec2(0), Vec2(0.98f), 0.36f), Hex(0xFFFFFF));
+}
+
+struct Icon {
+    const std::string& name;
+    void (*paint)(P&);
 };
-
-float Circle(Vec2 p, Vec2 c, float r) { return glm::length(p - c) - r; }
-
-float Box(Vec2 p, Vec2 c, Vec2 half) {
-    Vec2 d = glm::abs(p - c) - half;
-    return glm::length(glm::max(d, Vec2(0.0f))) + std::min(std::max(d.x, d.y), 0.0f);
-}
-
-// A convex polygon given counter-clockwise: the largest signed distance to its edges.
-float Convex(Vec2 p, std::initializer_list<Vec2> points) {
-    std::vector<Vec2> v(points);
-    float d = -1e9f;
-    for (size_t i = 0; i < v.size(); ++i) {
-        Vec2 a = v[i], b = v[(i + 1) % v.size()];
-        Vec2 edge = glm::normalize(b - a);
-        Vec2 normal(edge.y, -edge.x);  // outwards for counter-clockwise points
-        d = std::max(d, glm::dot(p - a, normal));
-    }
-    return d;
-}
-
-// Draws the layers in order, each blended over the ones below with a one-pixel soft edge.
-void Draw(const std::string& name, const std::vector<Layer>& layers) {
-    auto texture = std::make_shared<Texture>(name, ICON_SIZE, ICON_SIZE, Colors::CLEAR);
-    texture->wrapMode = WrapMode::Clamp;
-    for (int y = 0; y < ICON_SIZE; ++y) {
-        for (int x = 0; x < ICON_SIZE; ++x) {
-            // y up inside the icon, like the shapes below; rows are stored top first.
-            Vec2 p(static_cast<float>(x) + 0.5f, static_cast<float>(ICON_SIZE - y) - 0.5f);
-            Color out = Colors::CLEAR;
-            for (const Layer& layer : layers) {
-                float coverage = std::clamp(0.5f - layer.distance(p), 0.0f, 1.0f);
-                if (coverage <= 0) continue;
-                Color c = layer.color(p);
-                float a = c.a * coverage;
-                float outA = a + out.a * (1 - a);
-                Vec3 rgb = outA > 0 ? (Vec3(c) * a + Vec3(out) * out.a * (1 - a)) / outA : Vec3(0.0f);
-                out = Color(rgb, outA);
-            }
-            texture->SetPixel(x, y, out);
-        }
-    }
-    texture->Apply();
-    SpriteRegistry::Register(std::make_shared<Sprite>(name, texture));
-}
-
-const Vec2 CENTRE(ICON_SIZE / 2.0f);
-
-void DrawGold() {
-    const Color rim = Colors::FromBytes(196, 124, 18);
-    const Color face = Colors::FromBytes(255, 200, 40);
-    const Color shine = Colors::FromBytes(255, 244, 170);
-    Draw(ICON_GOLD, {
-                        {[](Vec2 p) { return Circle(p, CENTRE, 29); }, [=](Vec2) { return rim; }},
-                        {[](Vec2 p) { return Circle(p, CENTRE, 23); },
-                         [=](Vec2 p) {
-                             // Lighter towards the upper left.
-                             float t = std::clamp((p.y - p.x) / 64.0f + 0.5f, 0.0f, 1.0f);
-                             return glm::mix(face, shine, t * 0.5f);
-                         }},
-                        {[](Vec2 p) { return Box(p, CENTRE, Vec2(5, 14)); }, [=](Vec2) { return rim; }},
-                        {[](Vec2 p) { return Circle(p, CENTRE + Vec2(-12, 12), 5); },
-                         [=](Vec2) { return Color(Vec3(shine), 0.8f); }},
-                    });
-}
-
-void DrawGem() {
-    const Color dark = Colors::FromBytes(20, 120, 190);
-    const Color light = Colors::FromBytes(110, 225, 255);
-    const Color shine = Colors::FromBytes(225, 250, 255);
-    Draw(ICON_GEM,
-         {
-             {[](Vec2 p) { return Convex(p, {{32, 4}, {60, 40}, {48, 56}, {16, 56}, {4, 40}}); },
-              [=](Vec2) { return dark; }},
-             {[](Vec2 p) { return Convex(p, {{32, 10}, {52, 40}, {44, 51}, {20, 51}, {12, 40}}); },
-              [=](Vec2 p) { return glm::mix(dark, light, std::clamp((p.y - 10) / 40.0f, 0.0f, 1.0f)); }},
-             {[](Vec2 p) { return Convex(p, {{22, 42}, {30, 42}, {26, 50}, {20, 50}}); },
-              [=](Vec2) { return shine; }},
-         });
-}
-
-void DrawArrow() {
-    const Color green = Colors::FromBytes(70, 200, 70);
-    Draw(ICON_ARROW, {
-                         {[](Vec2 p) { return Box(p, Vec2(22, 32), Vec2(16, 8)); }, [=](Vec2) { return green; }},
-                         {[](Vec2 p) { return Convex(p, {{34, 12}, {60, 32}, {34, 52}}); },
-                          [=](Vec2) { return green; }},
-                     });
-}
-
-void DrawSettings() {
-    const Color metal = Colors::FromBytes(235, 235, 240);
-    Draw(ICON_SETTINGS, {
-                            {[](Vec2 p) {
-                                 // A gear: a ring with eight teeth.
-                                 Vec2 d = p - CENTRE;
-                                 float angle = std::atan2(d.y, d.x);
-                                 float teeth = std::cos(angle * 8.0f) > 0.2f ? 4.0f : 0.0f;
-                                 float r = glm::length(d);
-                                 return std::max(r - (20.0f + teeth), 8.0f - r);  // with a hole
-                             },
-                             [=](Vec2) { return metal; }},
-                        });
-}
-
-void DrawRound() {
-    Draw(ICON_ROUND, {{[](Vec2 p) { return Circle(p, CENTRE, 31); }, [](Vec2) { return Colors::WHITE; }}});
-}
+const Icon ICONS[] = {
+    {ICON_GOLD, GoldCoin},
+    {ICON_GEM, Gem},
+    {ICON_ARROW, Arrow},
+    {ICON_SETTINGS, Gear},
+    {ICON_ROUND, Disc},
+    {ICON_ROUNDED_BOX, RoundedBox},
+    {ICON_BONE, Bone},
+    {ICON_LOCK, Lock},
+    {ICON_STAR, Star},
+    {ICON_CHECK, Check},
+    {ICON_CLOSE, Close},
+    {ICON_PLUS, Plus},
+    {ICON_STICK_RING, StickRing},
+    {ICON_STICK_KNOB, StickKnob},
+};
 
 }  // namespace
 
+const std::vector<std::string>& IconNames() {
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> out;
+        for (const Icon& i : ICONS) out.push_back(i.name);
+        return out;
+    }();
+    return names;
+}
+
 void RegisterIcons() {
-    DrawGold();
-    DrawGem();
-    DrawArrow();
-    DrawSettings();
-    DrawRound();
+    static const std::vector<SpriteRef> sprites = [] {
+        IconAtlas atlas;
+        for (const Icon& i : ICONS) atlas.Add(i.name, i.paint);
+        return atlas.Build("ui icons");
+    }();
+    for (const SpriteRef& s : sprites) SpriteRegistry::Register(s);
 }
 
 }  // namespace bf::content

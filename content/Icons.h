@@ -1,17 +1,31 @@
 #pragma once
 #include <string>
+#include <vector>
 
 namespace bf::content {
 
-// The game's inline icons and HUD pictures, drawn at start-up (no image files). Labels show
-// them with <sprite name=...>.
+// The game's inline icons and HUD pictures, painted from shapes at start-up into one texture
+// (no image files). Labels show them with <sprite name=...>; images take them by name.
 inline const std::string ICON_GOLD = "ui_goldicon";
 inline const std::string ICON_GEM = "ui_gemicon";
 inline const std::string ICON_ARROW = "ui_arrow";
 inline const std::string ICON_SETTINGS = "ui_settings";
-inline const std::string ICON_ROUND = "ui_round";  // a soft white disc for panels and bars
+inline const std::string ICON_ROUND = "ui_round";          // a soft white disc for panels and bars
+inline const std::string ICON_ROUNDED_BOX = "ui_rounded";  // a white box with round corners
+inline const std::string ICON_BONE = "ui_boneicon";
+inline const std::string ICON_LOCK = "ui_lock";
+inline const std::string ICON_STAR = "ui_star";
+inline const std::string ICON_CHECK = "ui_check";
+inline const std::string ICON_CLOSE = "ui_close";
+inline const std::string ICON_PLUS = "ui_plus";
+inline const std::string ICON_STICK_RING = "ui_joystick_ring";  // where the finger went down
+inline const std::string ICON_STICK_KNOB = "ui_joystick_knob";  // follows the finger
 
-// Registers every icon in the sprite registry (again if already there).
+// Registers every icon in the sprite registry (again if already there). They are painted once
+// per run; later calls register the same pictures.
 void RegisterIcons();
+
+// Every icon name, in the order they are painted.
+const std::vector<std::string>& IconNames();
 
 }  // namespace bf::content

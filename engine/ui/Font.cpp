@@ -83,7 +83,8 @@ Font::Search Font::DefaultSearch() {
 std::string Font::Find(const Search& search) {
     namespace fs = std::filesystem;
     std::error_code ec;
-    if (!search.overridePath.empty() && fs::is_regular_file(search.overridePath, ec)) return search.overridePath;
+    if (!search.overridePath.empty() && fs::is_regular_file(search.overridePath, ec))
+        return search.overridePath;
     // One walk of each folder, in order; within a folder the first path in sorted order wins,
     // so the choice never depends on the order the file system lists things in.
     std::vector<std::string> found(search.fileNames.size());
@@ -117,11 +118,13 @@ std::shared_ptr<Font> Font::LoadFirst(const Search& search) {
     std::string folders;
     for (auto& d : search.folders) folders += (folders.empty() ? "" : ", ") + d;
     if (path.empty())
-        Log::Error("Fonts: no label font found ({} under {}; install fonts-dejavu-core or set BONEFIELD_FONT); "
-                   "labels show no text",
-                   names.empty() ? "no font names" : names, folders.empty() ? "no folders" : folders);
+        Log::Error(
+            "Fonts: no label font found ({} under {}; install fonts-dejavu-core or set BONEFIELD_FONT); "
+            "labels show no text",
+            names.empty() ? "no font names" : names, folders.empty() ? "no folders" : folders);
     else
-        Log::Error("Fonts: the label font {} cannot be opened ({}); labels show no text", path, TTF_GetError());
+        Log::Error("Fonts: the label font {} cannot be opened ({}); labels show no text", path,
+                   TTF_GetError());
     return nullptr;
 }
 
