@@ -531,6 +531,15 @@ uint64_t StampBelowBody(const Collider* c, const Rigidbody* b) {
 }
 }  // namespace
 
+btTransform Physics::BodyPose(const Rigidbody* b, const Vec3& position, const Quat& rotation) {
+    return btTransform(Bt(rotation * b->shapeRotation_), Bt(position + rotation * b->centerOfMass_));
+}
+
+void Physics::ObjectPose(const Rigidbody* b, const btTransform& pose, Vec3& position, Quat& rotation) {
+    rotation = glm::normalize(Gl(pose.getRotation()) * glm::inverse(b->shapeRotation_));
+    position = Gl(pose.getOrigin()) - rotation * b->centerOfMass_;
+}
+
 void Physics::BuildBody(Rigidbody* b) {
     RemoveFromWorld(b);
     b->dirty_ = false;
@@ -574,18 +583,26 @@ void Physics::BuildBody(Rigidbody* b) {
     }
     com = totalVolume > 0.0f ? com / totalVolume : Vec3(0.0f);
     b->centerOfMass_ = com;
+    b->shapeRotation_ = Quat(1, 0, 0, 0);
+    b->shapeIsCollider_ = false;
 
+    // One solid collider is the body's shape itself, which Bullet can sweep for continuous
+    // collision detection; several make a compound shape, which it cannot.
     btCollisionShape* shape;
     if (solids.empty()) {
         shape = new btEmptyShape();
+    } else if (solids.size() == 1) {
+        shape = solids.front().c->shape_;
+        b->shapeRotation_ = solids.front().c->bodyLocalRotation_;
+        b->shapeIsCollider_ = true;
     } else {
         auto* compound = new btCompoundShape(solids.size() > 8);
         for (auto& s : solids)
             compound->addChildShape(
                 btTransform(Bt(s.c->bodyLocalRotation_), Bt(s.c->bodyLocalPosition_ - com)), s.c->shape_);
+        compound->setUserIndex(-1);
         shape = compound;
     }
-    shape->setUserIndex(-1);
     bool dynamic = !b->isKinematic_;
     float mass = dynamic ? b->mass_ : 0.0f;
     btVector3 inertia(0, 0, 0);
@@ -596,7 +613,7 @@ void Physics::BuildBody(Rigidbody* b) {
             shape->calculateLocalInertia(mass, inertia);
     }
     btRigidBody::btRigidBodyConstructionInfo ci(mass, nullptr, shape, inertia);
-    ci.m_startWorldTransform = btTransform(Bt(r), Bt(p + r * com));
+    ci.m_startWorldTransform = BodyPose(b, p, r);
     ci.m_friction = FRICTION;
     ci.m_restitution = 0.0f;
     auto* body = new btRigidBody(ci);
@@ -610,6 +627,7 @@ void Physics::BuildBody(Rigidbody* b) {
     info->meets = meets;
     info->dynamic = dynamic;
     info->solid = !solids.empty();
+    if (b->shapeIsCollider_) info->collider = solids.front().c;
     body->setUserPointer(info);
     b->body_ = body;
     b->shape_ = shape;
@@ -722,8 +740,9 @@ void Physics::RemoveFromWorld(Rigidbody* b) {
     impl_->world.removeRigidBody(body);
     delete info;
     delete body;
-    delete b->shape_;
+    if (!b->shapeIsCollider_) delete b->shape_;
     b->shape_ = nullptr;
+    b->shapeIsCollider_ = false;
     b->body_ = nullptr;
     for (Collider* c : b->colliders_) {
         if (c->object_) {
@@ -774,8 +793,7 @@ void Physics::TeleportNow(Rigidbody* b) {
     for (Collider* c : b->colliders_)
         if (c->AbsoluteScale() != c->builtScale_) MarkDirty(b);
     Transform* t = b->transform();
-    Quat r = t->rotation();
-    btTransform pose(Bt(r), Bt(t->position() + r * b->centerOfMass_));
+    btTransform pose = BodyPose(b, t->position(), t->rotation());
     body->setWorldTransform(pose);
     body->setInterpolationWorldTransform(pose);
     if (!Info(body)->dynamic) {
@@ -791,9 +809,9 @@ void Physics::TeleportNow(Rigidbody* b) {
 
 void Physics::PlaceBodyTriggers(Rigidbody* b) {
     if (!b->body_) return;
-    const btTransform& pose = b->body_->getWorldTransform();
-    Quat r = Gl(pose.getRotation());
-    Vec3 origin = Gl(pose.getOrigin()) - r * b->centerOfMass_;
+    Vec3 origin;
+    Quat r;
+    ObjectPose(b, b->body_->getWorldTransform(), origin, r);
     for (Collider* c : b->colliders_) {
         if (!c->object_) continue;
         c->object_->setWorldTransform(
@@ -829,8 +847,7 @@ void Physics::FollowTransforms() {
         }
         if (moved) {
             Transform* t = b->transform();
-            Quat r = t->rotation();
-            btTransform pose(Bt(r), Bt(t->position() + r * b->centerOfMass_));
+            btTransform pose = BodyPose(b, t->position(), t->rotation());
             body->setWorldTransform(pose);
             if (Info(body)->dynamic) {
                 // Moved by game code: a dynamic body jumps there and keeps its velocity.
@@ -872,10 +889,11 @@ void Physics::WriteBack() {
     for (Rigidbody* b : bodies_) {
         btRigidBody* body = b->body_;
         if (!body || !Info(body)->dynamic || !body->isActive()) continue;
-        const btTransform& pose = body->getWorldTransform();
-        Quat r = Gl(pose.getRotation());
+        Vec3 p;
+        Quat r;
+        ObjectPose(b, body->getWorldTransform(), p, r);
         Transform* t = b->transform();
-        t->SetPositionAndRotation(Gl(pose.getOrigin()) - r * b->centerOfMass_, r);
+        t->SetPositionAndRotation(p, r);
         b->syncedStamp_ = t->worldChangeStamp();
     }
 }

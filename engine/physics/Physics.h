@@ -12,6 +12,7 @@
 #include "engine/physics/Layers.h"
 
 class btCollisionObject;
+class btTransform;
 
 namespace bf {
 
@@ -88,6 +89,11 @@ class Physics : public Subsystem {
     Vec3 BodyAngularVelocity(const Rigidbody* b) const;
     bool BodySleeping(const Rigidbody* b) const;
     void WakeBody(Rigidbody* b);
+
+    // The pose of a body's Bullet body (its centre of mass, turned as its shape) for the pose of
+    // its object, and back.
+    static btTransform BodyPose(const Rigidbody* b, const Vec3& position, const Quat& rotation);
+    static void ObjectPose(const Rigidbody* b, const btTransform& pose, Vec3& position, Quat& rotation);
 
     // The step.
     void SyncScene();

@@ -122,9 +122,11 @@ class Rigidbody : public Component {
     int registryIndex_ = -1;
     bool dirty_ = false;
     btRigidBody* body_ = nullptr;
-    btCollisionShape* shape_ = nullptr;  // compound of the solid colliders, or an empty shape
+    btCollisionShape* shape_ = nullptr;  // compound of the solid colliders, the one solid, or empty
+    bool shapeIsCollider_ = false;       // shape_ is the one solid collider's own shape
     std::vector<Collider*> colliders_;   // attached colliders in the world
     Vec3 centerOfMass_{0.0f};            // in the body's unscaled local frame
+    Quat shapeRotation_{1, 0, 0, 0};     // of the shape's frame in the body's frame
     uint64_t syncedStamp_ = 0;           // transform stamp after the last sync
     Vec3 pendingForce_{0.0f};
     Vec3 pendingTorque_{0.0f};

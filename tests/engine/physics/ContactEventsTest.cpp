@@ -242,6 +242,19 @@ INSTANTIATE_TEST_SUITE_P(
                                   false}),
     [](const auto& info) { return info.param.name; });
 
+TEST(Physics, BodyAsleepInAVolumeStaysInIt) {
+    Scene s;
+    s.Box("floor", Vec3(0, -0.5f, 0), Vec3(10, 1, 10));
+    GameObject* volume = s.Box("volume", Vec3(0, 1, 0), Vec3(4), true);
+    GameObject* ball = s.Ball("ball", Vec3(0, 0.5f, 0));
+    s.Run(4.0f);
+    ASSERT_TRUE(Scene::Body(ball)->IsSleeping());
+    Recorder* rv = Scene::Rec(volume);
+    s.Frames(10);
+    EXPECT_EQ(rv->Count("TriggerStay:ball"), 10);
+    EXPECT_EQ(rv->events.size(), 10u);
+}
+
 TEST(Physics, TriggerOnAChildReachesTheChildAndTheBodysObject) {
     Scene s;
     // A digger with a pick-up volume on a child, and a bone lying on the ground.
