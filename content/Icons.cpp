@@ -169,12 +169,14 @@ const std::vector<std::string>& IconNames() {
     return names;
 }
 
+std::vector<SpriteRef> PaintIcons() {
+    IconAtlas atlas;
+    for (const Icon& i : ICONS) atlas.Add(i.name, i.paint);
+    return atlas.Build("ui icons");
+}
+
 void RegisterIcons() {
-    static const std::vector<SpriteRef> sprites = [] {
-        IconAtlas atlas;
-        for (const Icon& i : ICONS) atlas.Add(i.name, i.paint);
-        return atlas.Build("ui icons");
-    }();
+    static const std::vector<SpriteRef> sprites = PaintIcons();
     for (const SpriteRef& s : sprites) SpriteRegistry::Register(s);
 }
 

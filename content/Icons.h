@@ -2,6 +2,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/Sprite.h"
+
 namespace bf::content {
 
 // The game's inline icons and HUD pictures, painted from shapes at start-up into one texture
@@ -24,6 +26,9 @@ inline const std::string ICON_STICK_KNOB = "ui_joystick_knob";  // follows the f
 // Registers every icon in the sprite registry (again if already there). They are painted once
 // per run; later calls register the same pictures.
 void RegisterIcons();
+
+// Paints the whole set anew (RegisterIcons keeps the first painting for the run).
+std::vector<SpriteRef> PaintIcons();
 
 // Every icon name, in the order they are painted.
 const std::vector<std::string>& IconNames();

@@ -138,17 +138,20 @@ void UISystem::BuildDrawList(UiDrawList& out) {
             if (d.graphic->drawColor().a <= 0.0f) continue;
             mesh_.Clear();
             d.graphic->Populate(mesh_);
-            Mat4 m = d.graphic->transform()->localToWorldMatrix();
+            // UI transforms are affine and the mesh lies in the element's plane: two axes and
+            // an origin place every vertex.
+            const Mat4 m = d.graphic->transform()->localToWorldMatrix();
+            const Vec3 ax(m[0]), ay(m[1]), origin(m[3]);
             for (const UIMesh::Part& part : mesh_.parts()) {
                 if (world) {
                     worldVerts.clear();
                     for (auto& v : part.vertices)
-                        worldVerts.push_back({Vec3(m * Vec4(v.position, 0.0f, 1.0f)), v.uv, v.color});
+                        worldVerts.push_back({ax * v.position.x + ay * v.position.y + origin, v.uv, v.color});
                     out.AddWorldTriangles(worldVerts, part.indices, part.texture);
                 } else {
                     screenVerts.clear();
                     for (auto& v : part.vertices) {
-                        Vec4 p = m * Vec4(v.position, 0.0f, 1.0f);
+                        Vec3 p = ax * v.position.x + ay * v.position.y + origin;
                         screenVerts.push_back({Vec2(p.x, screenHeight - p.y), v.uv, v.color});
                     }
                     out.AddTriangles(screenVerts, part.indices, part.texture);
