@@ -1,10 +1,14 @@
 #include "game/dig/Level.h"
 
 #include "engine/core/World.h"
+#include "engine/nav/NavMeshSurface.h"
+#include "engine/render/MeshRenderer.h"
 #include "game/checkpoints/SubmissionCheckPoint.h"
 #include "game/core/SaveManager.h"
 #include "game/dig/Bridge.h"
+#include "game/dig/DirtArea.h"
 #include "game/dig/LevelManager.h"
+#include "game/dig/Portal.h"
 #include "game/helpers/AIManager.h"
 #include "game/helpers/AINavMesh.h"
 #include "game/ui/UIManager.h"
@@ -14,6 +18,18 @@ namespace bf::game {
 void Level::Initialize(int level) {
     if (bridge) bridge->Initialize();
     myLevelIndex = level;
+    if (dirtArea) dirtArea->Initialize(this, level);
+
+    const LevelTextureData& textures = myLevelData.levelTextureData;
+    auto dress = [](MaterialRef& material, const TextureRef& texture, MeshRenderer* renderer) {
+        if (material) {
+            material = std::make_shared<Material>(*material);
+            material->SetTexture(Material::MAIN_TEX, texture);
+        }
+        if (renderer) renderer->material = material;
+    };
+    dress(turfMaterial, textures.levelTurfTexture, turfRenderer);
+    dress(earthMaterial, textures.earthTexure, earthRenderer);
 
     const LevelManager* manager = LevelManager::instance();
     const int levelCap = manager ? manager->levelCap : 0;
@@ -22,6 +38,8 @@ void Level::Initialize(int level) {
     for (SubmissionCheckPoint* cp : submissionCheckPoints) {
         if (!cp) continue;
         if (cp->earnMoney) {
+            // The station's scene price, before its own initialisation sets the real one.
+            if (dirtArea && dirtArea->dirtAreaPortal) dirtArea->dirtAreaPortal->moneyEarnPerBone = cp->moneyEarnPerBone;
             if (!cp->adsStation) cp->SetMyEarnMoneyDinoData(myLevelData.earnMoneyDinoData);
         }
         if (cp->unlockLevel && lastSite) cp->SetLevelUnlockerMaxLevel();
@@ -102,7 +120,10 @@ void Level::BeingUnlocked() {
     BakeMesh();
 }
 
-void Level::BakeMesh() {}
+void Level::BakeMesh() {
+    for (NavMeshSurface* surface : myNav)
+        if (surface) surface->BuildNavMesh();
+}
 
 void Level::HideUnlockSubmission() {
     for (SubmissionCheckPoint* cp : submissionCheckPoints)

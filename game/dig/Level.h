@@ -3,7 +3,13 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
+#include "engine/render/Material.h"
 #include "game/core/LevelData.h"
+
+namespace bf {
+class MeshRenderer;
+class NavMeshSurface;
+}  // namespace bf
 
 namespace bf::game {
 
@@ -18,6 +24,11 @@ class Level : public Component {
   public:
     DirtArea* dirtArea = nullptr;
     std::vector<SubmissionCheckPoint*> submissionCheckPoints;  // in a fixed order
+    MeshRenderer* turfRenderer = nullptr;
+    MeshRenderer* earthRenderer = nullptr;
+    MaterialRef turfMaterial;   // replaced by a copy dressed for the site
+    MaterialRef earthMaterial;  // likewise
+    std::vector<NavMeshSurface*> myNav;  // what helpers walk on; rebuilt by BakeMesh
     GameObject* levelLeftCollider = nullptr;   // closes the left entrance until the site is unlocked
     GameObject* levelRightCollider = nullptr;  // closes the right exit until the bridge is built
     Transform* aiStartPos = nullptr;
