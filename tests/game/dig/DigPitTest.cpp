@@ -313,9 +313,9 @@ TEST(DigPit, GoldLayerRollsOnlyForThePlayerOnThisSiteAndEveryOtherQualifyingLaye
     r.Initialize();
     r.controller->onDirt = true;
     // Whether the finished layer came back as a gold layer.
-    auto dig = [&] {
+    auto dig = [&](GameObject* body = nullptr) {
         DirtLevel* finished = r.active();
-        r.DigLayer();
+        r.DigLayer(body);
         return finished->spawnedDirt[0]->isGold;
     };
 
@@ -329,8 +329,8 @@ TEST(DigPit, GoldLayerRollsOnlyForThePlayerOnThisSiteAndEveryOtherQualifyingLaye
     EXPECT_EQ(r.pit->playerDuggedLevelAmt, 0);
     r.levels->currentLevel = 0;
 
-    r.controller->onDirt = false;  // not standing on dirt
-    EXPECT_FALSE(dig());
+    r.controller->onDirt = false;  // a helper digs while the player is off the dirt
+    EXPECT_FALSE(dig(r.helper));
     EXPECT_EQ(r.pit->playerDuggedLevelAmt, 0);
     r.controller->onDirt = true;
 

@@ -35,6 +35,7 @@ struct PitRig {
     game::Level* level = nullptr;
     game::DirtArea* pit = nullptr;
     GameObject* player = nullptr;  // a body tagged "Player"
+    GameObject* helper = nullptr;  // a body tagged "AI"
     MaterialRef light = std::make_shared<Material>("FrameLight");
 
     explicit PitRig(int cols = 4, int rows = 4, int layers = 2, bool withController = true) {
@@ -43,6 +44,8 @@ struct PitRig {
         if (withController) controller = w.CreateObject("Controller")->AddComponent<game::PlayerController>();
         player = w.CreateObject("Player");
         player->tag = "Player";
+        helper = w.CreateObject("Helper");
+        helper->tag = "AI";
 
         auto* site = w.CreateObject("Site");
         level = site->AddComponent<game::Level>();
@@ -120,14 +123,14 @@ struct PitRig {
     game::DirtLevel* active() const { return pit->currentActiveDirtLevel; }
     float layerHeight() const { return pit->yOffset; }
 
-    // The body touches every block of the active layer in grid order.
-    void BreakLayer() {
+    // The body (the player's by default) touches every block of the active layer in grid order.
+    void BreakLayer(GameObject* body = nullptr) {
         game::DirtLevel* layer = active();
-        for (game::Dirt* block : layer->spawnedDirt) block->OnBodyContact(player);
+        for (game::Dirt* block : layer->spawnedDirt) block->OnBodyContact(body ? body : player);
     }
     // Breaks the active layer and lets the pit recycle it.
-    void DigLayer() {
-        BreakLayer();
+    void DigLayer(GameObject* body = nullptr) {
+        BreakLayer(body);
         w.Step(1.0f / 60);
         w.Step(1.0f / 60);
     }
