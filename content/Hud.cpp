@@ -1,5 +1,7 @@
 #include "content/Hud.h"
 
+#include <vector>
+
 #include "content/Icons.h"
 #include "engine/render/Color.h"
 #include "engine/ui/Button.h"
@@ -89,26 +91,38 @@ GameObject* WorldCanvas(World& world, const char* name, Transform* parent, Vec2 
     return go;
 }
 
-void BuildLoadingScreen(World& world, game::UIManager& ui) {
-    GameObject* canvasGo = world.CreateObject("LoadingCanvas");
-    canvasGo->AddComponent<Canvas>()->sortingOrder = 100;
+// A screen-space canvas over everything, laid out for the reference phone.
+Transform* OverlayCanvas(World& world, const char* name, int order, std::vector<CanvasScaler*>* scalers) {
+    GameObject* canvasGo = world.CreateObject(name);
+    canvasGo->AddComponent<Canvas>()->sortingOrder = order;
     auto* scaler = canvasGo->AddComponent<CanvasScaler>();
     scaler->referenceResolution = REFERENCE;
     scaler->matchWidthOrHeight = DEFAULT_MATCH;
-    ui.normalCanvasScalers.push_back(scaler);
+    if (scalers) scalers->push_back(scaler);
+    return canvasGo->transform();
+}
 
-    auto* cover = RectTransform::Of(world.CreateObject("LoadingPanel", canvasGo->transform()));
-    cover->Stretch();
-    ui.loadingPanel = cover->gameObject()->AddComponent<Image>();
-    ui.loadingPanel->color = LOADING_BACK;  // it takes every press while it is up
-    Picture(world, "Bone", cover->transform(), Vec2(0.5f, 0.6f), Vec2(0.0f), Vec2(260), ICON_BONE);
-    Label(world, "Title", cover->transform(), Vec2(0.5f, 0.6f), Vec2(0, -230), Vec2(900, 140), 110)->text =
-        "bonefield";
-    Label(world, "Loading", cover->transform(), Vec2(0.5f, 0.25f), Vec2(0, 70), Vec2(600, 70), 48)->text =
-        "Loading...";
-    ui.loadingFill2 = Bar(world, "LoadingBar", cover->transform(), Vec2(0.5f, 0.25f), Vec2(0.0f), Vec2(640, 44),
-                          BAR_FILL);
-    cover->gameObject()->SetActive(false);
+// The game's title card: an earthy cover with a bone-white disc and the name. It takes every
+// press while it is up.
+Image* TitleCover(World& world, const char* name, Transform* canvas) {
+    auto* rect = RectTransform::Of(world.CreateObject(name, canvas));
+    rect->Stretch();
+    auto* cover = rect->gameObject()->AddComponent<Image>();
+    cover->color = LOADING_BACK;
+    Picture(world, "Disc", rect->transform(), Vec2(0.5f, 0.6f), Vec2(0.0f), Vec2(260), ICON_ROUND,
+            Colors::FromBytes(120, 84, 52));
+    Picture(world, "Bone", rect->transform(), Vec2(0.5f, 0.6f), Vec2(0.0f), Vec2(220), ICON_BONE);
+    Label(world, "Title", rect->transform(), Vec2(0.5f, 0.6f), Vec2(0, -230), Vec2(900, 140), 110)->text = "bonefield";
+    return cover;
+}
+
+void BuildLoadingScreen(World& world, game::UIManager& ui) {
+    Transform* canvas = OverlayCanvas(world, "LoadingCanvas", 100, &ui.normalCanvasScalers);
+    ui.loadingPanel = TitleCover(world, "LoadingPanel", canvas);
+    Transform* cover = ui.loadingPanel->transform();
+    Label(world, "Loading", cover, Vec2(0.5f, 0.25f), Vec2(0, 70), Vec2(600, 70), 48)->text = "Loading...";
+    ui.loadingFill2 = Bar(world, "LoadingBar", cover, Vec2(0.5f, 0.25f), Vec2(0.0f), Vec2(640, 44), BAR_FILL);
+    ui.loadingPanel->gameObject()->SetActive(false);
 }
 
 TemplateRef FloatingTextTemplate() {
@@ -148,7 +162,7 @@ TemplateRef HelperNameTagTemplate() {
 }  // namespace
 
 void BuildHud(World& world, game::UIManager& ui) {
-    RegisterIcons();
+    EnsureIcons();
 
     GameObject* canvasGo = world.CreateObject("InGameCanvas");
     canvasGo->AddComponent<Canvas>()->sortingOrder = 10;
@@ -196,7 +210,16 @@ void BuildHud(World& world, game::UIManager& ui) {
     BuildLoadingScreen(world, ui);
 }
 
+void BuildSplashScreen(World& world) {
+    EnsureIcons();
+    Transform* canvas = OverlayCanvas(world, "SplashCanvas", 100, nullptr);
+    Image* cover = TitleCover(world, "SplashCover", canvas);
+    Label(world, "Tagline", cover->transform(), Vec2(0.5f, 0.6f), Vec2(0, -330), Vec2(900, 70), 46)->text =
+        "dig up dinosaur fossils";
+}
+
 game::FloatingNameText* BuildPlayerNameTag(World& world, GameObject* target) {
+    EnsureIcons();
     GameObject* root = WorldCanvas(world, "PlayerNameTag", nullptr, Vec2(400, 200), NAME_TAG_SCALE);
     auto* tag = root->AddComponent<game::FloatingNameText>();
     tag->target = target;

@@ -14,6 +14,9 @@ namespace bf::content {
 // floating texts, the flying coin icons and the helpers' name tags. Fills in the manager.
 void BuildHud(World& world, game::UIManager& ui);
 
+// The splash's title card.
+void BuildSplashScreen(World& world);
+
 // The name tag over the character: its level badge, carried count or bag-full notice,
 // experience bar and the rising level-up text. It follows `target`.
 game::FloatingNameText* BuildPlayerNameTag(World& world, GameObject* target);

@@ -180,4 +180,8 @@ void RegisterIcons() {
     for (const SpriteRef& s : sprites) SpriteRegistry::Register(s);
 }
 
+void EnsureIcons() {
+    if (!SpriteRegistry::Contains(ICON_GOLD)) RegisterIcons();
+}
+
 }  // namespace bf::content

@@ -30,6 +30,9 @@ void RegisterIcons();
 // Paints the whole set anew (RegisterIcons keeps the first painting for the run).
 std::vector<SpriteRef> PaintIcons();
 
+// Registers them unless they are there already.
+void EnsureIcons();
+
 // Every icon name, in the order they are painted.
 const std::vector<std::string>& IconNames();
 

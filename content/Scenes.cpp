@@ -50,6 +50,7 @@ M* AddManager(World& world, const char* name) {
 }  // namespace
 
 void BuildSplashScene(World& world) {
+    BuildSplashScreen(world);
     auto* splash = world.CreateObject("SplashSceneManager")->AddComponent<game::SplashSceneManager>();
     splash->nextScene = GAME_SCENE;
     splash->delay = SPLASH_SECONDS;
