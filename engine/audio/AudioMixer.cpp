@@ -150,6 +150,8 @@ void AudioMixer::Render(float* out, int frames) {
         if (c.settings.paused) continue;
         const AudioClip& clip = *v.clip;
         const int length = clip.samples();
+        const bool mono = clip.channels() == 1;
+        const float* samples = clip.data().data();
         const double step = static_cast<double>(clip.frequency()) / frequency_ * c.settings.pitch;
         if (step <= 0.0) continue;  // held at pitch 0: silent, going nowhere
         const float g0 = c.appliedGain * v.volumeScale;
@@ -164,10 +166,18 @@ void AudioMixer::Render(float* out, int frames) {
             if (b >= length) b = v.loop ? 0 : -1;
             float frac = static_cast<float>(v.position - a);
             float gain = g0 + (g1 - g0) * static_cast<float>(i + 1) * invFrames;
-            for (int ch = 0; ch < 2; ++ch) {
-                float s0 = clip.Sample(a, ch);
-                float s1 = b >= 0 ? clip.Sample(b, ch) : 0.0f;
-                out[2 * i + ch] += (s0 + (s1 - s0) * frac) * gain;
+            if (mono) {
+                float s0 = samples[a];
+                float s1 = b >= 0 ? samples[b] : 0.0f;
+                float v = (s0 + (s1 - s0) * frac) * gain;
+                out[2 * i] += v;
+                out[2 * i + 1] += v;
+            } else {
+                for (int ch = 0; ch < 2; ++ch) {
+                    float s0 = clip.Sample(a, ch);
+                    float s1 = b >= 0 ? clip.Sample(b, ch) : 0.0f;
+                    out[2 * i + ch] += (s0 + (s1 - s0) * frac) * gain;
+                }
             }
             v.position += step;
         }
