@@ -54,6 +54,7 @@ void BuildSplashScene(World& world) {
     auto* splash = world.CreateObject("SplashSceneManager")->AddComponent<game::SplashSceneManager>();
     splash->nextScene = GAME_SCENE;
     splash->delay = SPLASH_SECONDS;
+    SetUpSplashSound(world, *splash);
 }
 
 void BuildGameScene(World& world) {

@@ -6,6 +6,7 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
+#include "game/core/SplashSceneManager.h"
 #include "game/services/AudioManager.h"
 
 namespace bf::content {
@@ -207,6 +208,37 @@ SoundRecipe DinoCompleted() {
     return r;
 }
 
+// The splash: a spadeful of earth, then a warm rising chime. Under three seconds, since the
+// splash scene (and its source) goes when the game scene loads.
+SoundRecipe Splash() {
+    SoundRecipe r = Recipe(SOUND_SPLASH, 0.9f);
+    Tone dig = Note(Waveform::Noise, 0, 0.05f, 1800, 0.4f, {0.004f, 0.08f, 0.2f, 0.1f});
+    dig.lowPass = 1200;
+    dig.sweep = -12;
+    r.tones.push_back(dig);
+    const char* notes[] = {"C5", "E5", "A5"};
+    for (int i = 0; i < 3; ++i) {
+        float start = 0.18f + 0.16f * static_cast<float>(i);
+        float held = 0.7f - 0.16f * static_cast<float>(i);
+        Tone bell = Note(Waveform::Triangle, start, held, Hz(notes[i]), 0.3f, {0.006f, 0.3f, 0.35f, 0.45f});
+        bell.vibratoRate = 5;
+        bell.vibratoDepth = 0.08f;
+        Tone shine = Note(Waveform::Sine, start, held, 2 * Hz(notes[i]), 0.1f, {0.004f, 0.2f, 0.2f, 0.4f});
+        r.tones.push_back(bell);
+        r.tones.push_back(shine);
+    }
+    return r;
+}
+
+// Plays the splash sound on the splash's first frame.
+class SplashSound : public Component {
+  public:
+    game::SplashSceneManager* splash = nullptr;
+    void Start() override {
+        if (splash) splash->PlaySound();
+    }
+};
+
 // An easy-going eight-bar loop in C: C, Am, F, G twice, melody on top, a bouncing bass, a soft
 // arpeggio and light drums.
 MusicRecipe Music() {
@@ -279,9 +311,9 @@ Cache& TheCache() {
 }  // namespace
 
 const std::vector<SoundRecipe>& GameSoundRecipes() {
-    static const std::vector<SoundRecipe> recipes = {Button(),     HelperPopUp(), Unlocked(),
-                                                     BoneSubmit(), Dna(),         Coin(),
-                                                     FullBag(),    LevelUp(),     DinoCompleted()};
+    static const std::vector<SoundRecipe> recipes = {Button(),        HelperPopUp(), Unlocked(), BoneSubmit(),
+                                                     Dna(),           Coin(),        FullBag(),  LevelUp(),
+                                                     DinoCompleted(), Splash()};
     return recipes;
 }
 
@@ -305,6 +337,14 @@ AudioClipPtr GameMusic() {
     const MusicRecipe& m = GameMusicRecipe();
     if (auto it = c.clips.find(m.name); it != c.clips.end()) return it->second;
     return c.clips[m.name] = SynthesizeLoop(m);
+}
+
+void SetUpSplashSound(World& world, game::SplashSceneManager& splash) {
+    GameObject* go = world.CreateObject("SplashAudio", splash.transform());
+    splash.audioSource = go->AddComponent<AudioSource>();
+    splash.audioSource->SetVolume(EFFECTS_VOLUME);
+    splash.splashClip = GameSound(SOUND_SPLASH);
+    go->AddComponent<SplashSound>()->splash = &splash;
 }
 
 void SetUpAudioManager(World& world, game::AudioManager& audio) {

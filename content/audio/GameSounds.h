@@ -7,7 +7,8 @@
 
 namespace bf::game {
 class AudioManager;
-}
+class SplashSceneManager;
+}  // namespace bf::game
 
 // The game's sounds and music as a sound designer sets them up: synthesiser recipes, the
 // volumes of the three sources, and which clip goes in which of the audio manager's slots.
@@ -23,6 +24,7 @@ inline constexpr std::string_view SOUND_COIN = "coin";
 inline constexpr std::string_view SOUND_FULL_BAG = "fullBag";
 inline constexpr std::string_view SOUND_LEVEL_UP = "levelUp";
 inline constexpr std::string_view SOUND_DINO_COMPLETED = "dinoCompleted";
+inline constexpr std::string_view SOUND_SPLASH = "splash";
 inline constexpr std::string_view MUSIC_GAME = "gameMusic";
 
 const std::vector<SoundRecipe>& GameSoundRecipes();
@@ -34,5 +36,7 @@ AudioClipPtr GameMusic();
 
 // Gives the audio manager its three sources (children of its object) and its clips.
 void SetUpAudioManager(World& world, game::AudioManager& audio);
+// Gives the splash its source and sound, and plays it as the splash starts.
+void SetUpSplashSound(World& world, game::SplashSceneManager& splash);
 
 }  // namespace bf::content

@@ -1,5 +1,6 @@
 #include "game/core/SplashSceneManager.h"
 
+#include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -21,7 +22,7 @@ Routine SplashSceneManager::GoToGame() {
 
 void SplashSceneManager::PlaySound() {
     if (!splashClip || !audioSource) return;
-    // Stub: played once through audioSource when the audio engine lands.
+    audioSource->PlayOneShot(splashClip);
 }
 
 }  // namespace bf::game

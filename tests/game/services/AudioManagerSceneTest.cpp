@@ -12,6 +12,7 @@
 #include "engine/core/World.h"
 #include "engine/services/FakeHaptics.h"
 #include "game/core/SaveManager.h"
+#include "game/core/SplashSceneManager.h"
 #include "game/services/AudioManager.h"
 #include "support/TestDataDir.h"
 
@@ -128,4 +129,24 @@ TEST(AudioManagerScene, TheMusicIsWholeBarsAndLoopsWithoutASeam) {
         EXPECT_EQ(std::fmod(m.beats, static_cast<float>(tokens) * t.stepBeats), 0.0f) << t.pattern;
     }
     EXPECT_FALSE(log.Contains("is not a note"));
+}
+
+TEST(AudioManagerScene, TheSplashPlaysItsSoundOnceAsItStarts) {
+    FakeHaptics haptics;
+    Haptics::Override hapticsOverride{haptics};
+    World world;
+    content::RegisterScenes(world);
+    world.LoadSceneNow(content::SPLASH_SCENE);
+    auto* splash = world.FindObjectOfType<SplashSceneManager>();
+    ASSERT_TRUE(splash && splash->audioSource && splash->splashClip);
+    EXPECT_LT(splash->splashClip->length(), splash->delay);
+    world.Step(DT);
+    ASSERT_EQ(splash->audioSource->playingClips().size(), 1u);
+    EXPECT_EQ(splash->audioSource->playingClips()[0]->name(), content::SOUND_SPLASH);
+    world.Run(1.0f);
+    EXPECT_EQ(splash->audioSource->voiceCount(), 1);
+    // Without a clip there is nothing to play.
+    splash->splashClip = nullptr;
+    splash->PlaySound();
+    EXPECT_EQ(splash->audioSource->voiceCount(), 1);
 }
