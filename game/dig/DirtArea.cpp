@@ -20,6 +20,7 @@
 #include "game/dig/Lift.h"
 #include "game/dig/Portal.h"
 #include "game/player/PlayerController.h"
+#include "game/ui/UIManager.h"
 
 namespace bf::game {
 
@@ -263,6 +264,7 @@ void DirtArea::SetDirtLevel(int level) {
 }
 
 void DirtArea::UpdateDepthText() {
+    if (UIManager* ui = UIManager::instance()) ui->RefreshHoleProgress();
     if (!depthText) return;
     try {
         if (upperCurrentLevel >= PORTAL_DEPTH)

@@ -6,6 +6,7 @@
 #include "game/core/SaveManager.h"
 #include "game/dig/Level.h"
 #include "game/services/AnalyticsManager.h"
+#include "game/ui/UIManager.h"
 
 namespace bf::game {
 
@@ -200,7 +201,10 @@ void LevelManager::OnEnterBridgePoint(BridgeDirection dir) {
         return;
     }
     onBridge = false;
-    if (dir != bridgeEnteredFrom) currentLevel += dir == BridgeDirection::RIGHT ? 1 : -1;
+    if (dir != bridgeEnteredFrom) {
+        currentLevel += dir == BridgeDirection::RIGHT ? 1 : -1;
+        if (UIManager* ui = UIManager::instance()) ui->RefreshHoleProgress();
+    }
 }
 
 }  // namespace bf::game

@@ -6,6 +6,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/dig/DirtArea.h"
 #include "game/dig/LevelManager.h"
 #include "game/services/AudioManager.h"
 
@@ -19,6 +20,7 @@ void InGameCanvas::Initialize() {
             // The settings panel opens here once the game has one.
         });
     }
+    UpdateHoleProgress();
 }
 
 Transform* InGameCanvas::GetPlayerGoldText() const { return playerGold ? playerGold->transform() : nullptr; }
@@ -34,8 +36,8 @@ void InGameCanvas::UpdatePlayerGemText(int currentValue) {
 void InGameCanvas::UpdateHoleProgress() {
     if (!levelManagerRef) levelManagerRef = LevelManager::instance();
     if (!levelManagerRef) return;
-    // The pit's depth joins here once the dig pit is in the game; until then a site shows as new.
-    ShowHoleProgress(levelManagerRef->currentLevel, 0);
+    DirtArea* pit = levelManagerRef->GetCurrentDirtArea();
+    ShowHoleProgress(levelManagerRef->currentLevel, pit ? pit->upperCurrentLevel : 0);
 }
 
 void InGameCanvas::ShowHoleProgress(int siteIndex, int depth) {

@@ -35,6 +35,8 @@ class InGameCanvas : public Component {
     void UpdatePlayerGoldText(int currentValue);
     void UpdatePlayerGemText(int currentValue);
     // The current site's label and its depth against the next goal (the lift, then the portal).
+    // Refreshed when the HUD starts, when a pit's depth changes and when the player crosses to
+    // another site.
     void UpdateHoleProgress();
     // The same for a given site and depth (the pit calls it when its depth changes).
     void ShowHoleProgress(int siteIndex, int depth);

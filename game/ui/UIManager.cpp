@@ -88,6 +88,10 @@ void UIManager::SpawnAIName(AINavMesh* ai) {
     }
 }
 
+void UIManager::RefreshHoleProgress() {
+    if (inGameCanvas) inGameCanvas->UpdateHoleProgress();
+}
+
 void UIManager::OnGoldChange(int) {
     // The helper shop hears every gold change here once the game has one.
 }

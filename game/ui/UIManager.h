@@ -66,6 +66,8 @@ class UIManager : public Singleton<UIManager> {
     FloatingUI* SpawnNewFloatUI();
     GameObject* SpawnNewCoinUI();
     void AspectRatioHandling();
+    // The HUD's site label and depth bar show the current site and pit again.
+    void RefreshHoleProgress();
 
     float currentAspectRatio() const { return currentAspectRatio_; }
     Vec2 loggedScreenSize() const { return loggedScreenSize_; }

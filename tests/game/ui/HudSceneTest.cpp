@@ -1,0 +1,57 @@
+#include <gtest/gtest.h>
+
+#include "content/Scenes.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/services/FakeHaptics.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "game/dig/DirtArea.h"
+#include "game/dig/LevelManager.h"
+#include "game/player/Player.h"
+#include "game/ui/InGameCanvas.h"
+#include "game/ui/UIManager.h"
+#include "support/TestDataDir.h"
+
+using namespace bf;
+using namespace bf::game;
+
+namespace {
+constexpr float DT = 1.0f / 60;
+
+// The game scene as it ships, started and loaded from a new save.
+struct HudScene : ::testing::Test {
+    test::ScopedDataDir data;
+    FakeHaptics haptics;
+    Haptics::Override hapticsOverride{haptics};
+    LogCapture log;
+    World world;
+    InGameCanvas* hud = nullptr;
+
+    void SetUp() override {
+        content::RegisterScenes(world);
+        ASSERT_TRUE(world.LoadSceneNow(content::GAME_SCENE));
+        world.Run(1.5f, DT);
+        ASSERT_TRUE(log.Contains("loading complete"));
+        hud = UIManager::instance()->inGameCanvas;
+        ASSERT_NE(hud, nullptr);
+    }
+};
+}  // namespace
+
+TEST_F(HudScene, EachCoinIconRefreshesTheGoldCounterWhenItLands) {
+    Player* player = Player::instance();
+    UIManager* ui = UIManager::instance();
+    player->AddGold(1, false);
+    ui->ShowCoinUI(Vec3(0.0f));
+    world.Step(DT);
+    player->AddGold(1, false);
+    ui->ShowCoinUI(Vec3(1, 0, 0));
+    ASSERT_GE(ui->coinUIPool.size(), 2u);
+    EXPECT_EQ(hud->playerGold->text, "0") << "the counter waits for the icons";
+    world.Run(UIManager::COIN_FLIGHT_SECONDS - DT, DT);
+    EXPECT_EQ(hud->playerGold->text, "2") << "the first icon landed";
+    world.Run(2 * DT, DT);
+    EXPECT_EQ(hud->playerGold->text, "2");
+    for (GameObject* coin : ui->coinUIPool) EXPECT_FALSE(coin->activeSelf());
+}
