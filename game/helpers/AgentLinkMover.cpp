@@ -22,6 +22,11 @@ Vec3 AgentLinkMover::TargetOf(const NavMeshAgent* agent) {
     return agent->currentOffMeshLinkData().endPos + Vec3(0.0f, 1.0f, 0.0f) * agent->baseOffset;
 }
 
+bool AgentLinkMover::OnLink(NavMeshAgent* agent) const {
+    // Compared, never dereferenced, until known alive: the agent may have been destroyed.
+    return agent && agent == GetComponent<NavMeshAgent>() && agent->isOnOffMeshLink();
+}
+
 Routine AgentLinkMover::Traverse() {
     agent_ = GetComponent<NavMeshAgent>();
     if (!agent_) {
@@ -30,7 +35,12 @@ Routine AgentLinkMover::Traverse() {
     }
     agent_->autoTraverseOffMeshLink = false;
     while (true) {
-        if (agent_->isOnOffMeshLink()) {
+        if (agent_ != GetComponent<NavMeshAgent>()) {
+            // The agent was removed: a later one on the object is taken over in its place.
+            agent_ = GetComponent<NavMeshAgent>();
+            if (agent_) agent_->autoTraverseOffMeshLink = false;
+        }
+        if (OnLink(agent_)) {
             OffMeshLinkData link = agent_->currentOffMeshLinkData();
             const Vec3 start = link.startPos;
             const Vec3 end = link.endPos;
@@ -65,14 +75,14 @@ Routine AgentLinkMover::Traverse() {
                         break;
                 }
             }
-            agent_->CompleteOffMeshLink();
+            if (OnLink(agent_)) agent_->CompleteOffMeshLink();
         }
         co_await NextFrame();
     }
 }
 
 Routine AgentLinkMover::MoveAtNormalSpeed(NavMeshAgent* agent) {
-    while (agent->isOnOffMeshLink()) {
+    while (OnLink(agent)) {
         const Vec3 target = TargetOf(agent);
         Transform* t = agent->transform();
         const Vec3 pos = t->position();
@@ -86,9 +96,10 @@ Routine AgentLinkMover::MoveAtNormalSpeed(NavMeshAgent* agent) {
 }
 
 Routine AgentLinkMover::MoveWithRise(NavMeshAgent* agent, float duration, std::function<float(float)> rise) {
+    if (!OnLink(agent)) co_return;
     const Vec3 from = agent->transform()->position();
     float t = 0.0f;
-    while (t < 1.0f && agent->isOnOffMeshLink()) {
+    while (t < 1.0f && OnLink(agent)) {
         const Vec3 target = TargetOf(agent);
         const float along = std::clamp(t, 0.0f, 1.0f);
         agent->transform()->SetPosition(from + (target - from) * along + Vec3(0.0f, rise(t), 0.0f));

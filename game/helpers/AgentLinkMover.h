@@ -64,14 +64,16 @@ class AgentLinkMover : public Component {
     // The crossing used for links of the given area.
     OffMeshLinkMoveMethod MoveMethodFor(int areaType) const;
 
-    // Crossing routines, one step per frame; each ends when the crossing is done or the agent has
-    // left the link (disabled or moved by the game meanwhile).
+    // Crossing routines for the agent on this object, one step per frame; each ends when the
+    // crossing is done or the agent has left the link (disabled, destroyed or warped meanwhile).
     Routine MoveAtNormalSpeed(NavMeshAgent* agent);
     Routine MoveParabola(NavMeshAgent* agent, float height, float duration);
     Routine MoveCurve(NavMeshAgent* agent, float duration);
 
   private:
     Routine Traverse();
+    // Whether `agent` is still this object's agent and stands on a link.
+    bool OnLink(NavMeshAgent* agent) const;
     // The far end of the agent's link at the height of its pivot.
     static Vec3 TargetOf(const NavMeshAgent* agent);
     // A straight line from where the agent stands to the far end, plus rise(t) upwards.

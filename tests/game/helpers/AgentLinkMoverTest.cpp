@@ -196,3 +196,26 @@ TEST(AgentLinkMover, LinkLeadingAwayFromTheDestinationIsCrossedAtOnceWithoutEven
     EXPECT_NEAR(scene.agent->transform()->position().x, goal.x, 0.06f);
     EXPECT_NEAR(scene.agent->transform()->position().z, goal.z, 0.06f);
 }
+
+// The game may take an agent over in the middle of a hop (a ride, a climb): from then on the
+// transform is the game's, whether the agent was switched off or removed.
+TEST(AgentLinkMover, AgentTakenOffItsLinkMidCrossingIsLeftToTheGame) {
+    for (bool destroy : {false, true}) {
+        SCOPED_TRACE(destroy ? "agent removed" : "agent disabled");
+        World w;
+        MoverScene scene(w, 0);
+        w.Step(DT);
+        ASSERT_TRUE(scene.agent->SetDestination(Vec3(0, -3, 16)));
+        ASSERT_TRUE(RunUntil(w, 10.0f, [&] { return !scene.crossing.starts.empty(); }));
+        w.Run(0.2f);
+        Transform* t = scene.agent->transform();
+        if (destroy)
+            Destroy(scene.agent);
+        else
+            scene.agent->SetEnabled(false);
+        t->SetPosition(Vec3(3, 1, 3));
+        w.Run(2.0f);
+        EXPECT_EQ(t->position(), Vec3(3, 1, 3));
+        EXPECT_EQ(scene.crossing.ends.size(), 1u);
+    }
+}
