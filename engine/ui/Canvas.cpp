@@ -46,4 +46,12 @@ void Canvas::OnDisable() {
     if (auto* ui = gameObject()->world()->TryGet<UISystem>()) ui->RemoveCanvas(this);
 }
 
+void FaceAwayFrom(Transform* t, const Vec3& eye, const Vec3& upWhenVertical) {
+    Vec3 forward = t->position() - eye;
+    if (glm::length(forward) < 1e-5f) return;
+    forward = glm::normalize(forward);
+    Vec3 up = std::abs(glm::dot(forward, Math::UP)) > 0.9999f ? upWhenVertical : Math::UP;
+    t->SetRotation(Math::LookRotation(forward, up));
+}
+
 }  // namespace bf

@@ -47,4 +47,10 @@ class Canvas : public Component {
     void OnDisable() override;
 };
 
+// Turns `t` so its forward axis runs along the line from `eye` through it: seen from the eye,
+// its x runs right and its y up, so text on it reads unmirrored. When that line is vertical,
+// `upWhenVertical` (the viewer's up) takes the place of the world's up. Nothing happens when
+// the eye stands on the point.
+void FaceAwayFrom(Transform* t, const Vec3& eye, const Vec3& upWhenVertical);
+
 }  // namespace bf

@@ -108,13 +108,7 @@ void UISystem::FaceCamera(Transform* t) const {
     Renderer* r = world_.TryGet<Renderer>();
     Camera* cam = r ? r->mainCamera() : nullptr;
     if (!cam) return;
-    // Forward along the line from the camera through the canvas: seen from the camera, the
-    // canvas's x runs to the right and its y up, so its text reads unmirrored.
-    Vec3 forward = t->position() - cam->transform()->position();
-    if (glm::length(forward) < 1e-5f) return;
-    forward = glm::normalize(forward);
-    Vec3 up = std::abs(glm::dot(forward, Math::UP)) > 0.9999f ? cam->transform()->up() : Math::UP;
-    t->SetRotation(Math::LookRotation(forward, up));
+    FaceAwayFrom(t, cam->transform()->position(), cam->transform()->up());
 }
 
 void UISystem::Collect(Canvas* c, GameObject* go, std::vector<Drawn>& out) const {

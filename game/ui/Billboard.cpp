@@ -2,15 +2,16 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/Canvas.h"
 #include "game/core/GameManager.h"
 
 namespace bf::game {
 
 void FaceAwayFromCamera(Transform* t, const Camera* camera) {
-    Vec3 eye = camera ? camera->transform()->position() : Vec3(0.0f);
-    Vec3 pos = t->position();
-    if (glm::length(pos - eye) < 1e-6f) return;
-    t->LookAt(2.0f * pos - eye);
+    if (camera)
+        FaceAwayFrom(t, camera->transform()->position(), camera->transform()->up());
+    else
+        FaceAwayFrom(t, Vec3(0.0f), Math::FORWARD);
 }
 
 Camera* GameCameraOrNull() {
