@@ -1019,7 +1019,8 @@ void Physics::DispatchEvents() {
         size_t j = i + 1;
         for (; j < cand.size() && cand[j] == p; ++j) p.strong |= cand[j].strong;
         i = j;
-        if (p.a->destroyed() || p.b->destroyed()) continue;
+        // A pair of a collider destroyed this frame stays until the collider is forgotten at the
+        // frame's end; Deliver keeps its events from anyone.
         if (p.strong || std::binary_search(prev.begin(), prev.end(), p)) cur.push_back(p);
     }
 
