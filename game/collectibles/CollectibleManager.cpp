@@ -1,37 +1,137 @@
 #include "game/collectibles/CollectibleManager.h"
 
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/tween/Tweens.h"
+#include "game/collectibles/CollectibleGold.h"
+#include "game/collectibles/FossilCollectible.h"
+#include "game/collectibles/GemCollectible.h"
+
 namespace bf::game {
 
 void CollectibleManager::Awake() {
     RegisterSingleton();
 }
 
-FossilCollectible* CollectibleManager::SpawnFossilCollectible(const Vec3&, int, const TextureRef&,
-                                                              const TextureRef&) {
-    // Stub: the behaviour arrives with this manager's own work.
-    return nullptr;
+Transform* CollectibleManager::Holder() {
+    return collectibleHolder ? collectibleHolder : transform();
 }
 
-void CollectibleManager::PoolFossilCollectible(FossilCollectible*) {
-    // Stub: the behaviour arrives with this manager's own work.
+template <class T>
+T* CollectibleManager::Make(const TemplateRef& templ, std::vector<T*>& list, const char* kind) {
+    if (!templ || !*templ) {
+        Log::Error("CollectibleManager: no {} template", kind);
+        return nullptr;
+    }
+    GameObject* go = gameObject()->world()->Instantiate(*templ, Holder());
+    T* made = go ? go->GetComponent<T>() : nullptr;
+    if (!made) {
+        Log::Error("CollectibleManager: the {} template made no {}", kind, kind);
+        if (go) gameObject()->world()->Destroy(go);
+        return nullptr;
+    }
+    list.push_back(made);
+    return made;
 }
 
-GemCollectible* CollectibleManager::SpawnGemCollectible(const Vec3&) {
-    // Stub: the behaviour arrives with this manager's own work.
-    return nullptr;
+void CollectibleManager::Forget(const Component* collect) {
+    auto drop = [collect](auto& list) { std::erase_if(list, [collect](const Component* c) { return c == collect; }); };
+    drop(spawnedFossilCollectibles);
+    drop(spawnedGemCollectibles);
+    drop(spawnedGoldCollectibles);
 }
 
-void CollectibleManager::PoolGemCollectible(GemCollectible*) {
-    // Stub: the behaviour arrives with this manager's own work.
+FossilCollectible* CollectibleManager::InstantiateFossilCollectible() {
+    return Make(fossilCollectibleTemplate, spawnedFossilCollectibles, "bone");
 }
 
-CollectibleGold* CollectibleManager::SpawnGoldCollectible(const Vec3&) {
-    // Stub: the behaviour arrives with this manager's own work.
-    return nullptr;
+GemCollectible* CollectibleManager::InstantiateGemCollectible() {
+    return Make(gemCollectibleTemplate, spawnedGemCollectibles, "gem");
 }
 
-void CollectibleManager::PoolGoldCollectible(CollectibleGold*) {
-    // Stub: the behaviour arrives with this manager's own work.
+CollectibleGold* CollectibleManager::InstantiateGoldCollectible() {
+    return Make(goldCollectibleTemplate, spawnedGoldCollectibles, "coin");
+}
+
+FossilCollectible* CollectibleManager::SpawnFossilCollectible(const Vec3& pos, int level,
+                                                              const TextureRef& dugboneTex,
+                                                              const TextureRef& undugBoneTex) {
+    FossilCollectible* bone = nullptr;
+    // A bone whose parent alone hides it (one riding in a hidden carrier's bag) still has its
+    // site: only pooled bones are free.
+    for (FossilCollectible* b : spawnedFossilCollectibles)
+        if (!b->gameObject()->activeInHierarchy() && b->fossilID == -1) {
+            bone = b;
+            break;
+        }
+    if (!bone && !(bone = InstantiateFossilCollectible())) return nullptr;
+    bone->transform()->SetPosition(pos);
+    bone->gameObject()->SetActive(true);
+    bone->Initialize(level, dugboneTex, undugBoneTex);
+    bone->SetCollectState(false);
+    return bone;
+}
+
+void CollectibleManager::PoolFossilCollectible(FossilCollectible* collect) {
+    if (!collect) return;
+    collect->gameObject()->SetActive(false);
+    collect->fossilID = -1;
+    collect->unload = false;
+    collect->taken = false;
+    collect->SetCollectState(false);
+    // A parked bone must not move: its flight and any jump end here, or it would carry on when
+    // it is next handed out.
+    collect->CancelFly();
+    Tweens::Kill(collect->transform());
+    collect->transform()->SetParent(Holder());
+}
+
+GemCollectible* CollectibleManager::SpawnGemCollectible(const Vec3& pos) {
+    GemCollectible* gem = nullptr;
+    for (GemCollectible* g : spawnedGemCollectibles)
+        if (!g->gameObject()->activeInHierarchy()) {
+            gem = g;
+            break;
+        }
+    if (!gem && !(gem = InstantiateGemCollectible())) return nullptr;
+    gem->transform()->SetPosition(pos);
+    gem->gameObject()->SetActive(true);
+    gem->SetCollectState(false);
+    return gem;
+}
+
+void CollectibleManager::PoolGemCollectible(GemCollectible* collect) {
+    if (!collect) return;
+    collect->taken = false;
+    collect->gameObject()->SetActive(false);
+    collect->SetCollectState(false);
+    Tweens::Kill(collect->transform());
+    collect->transform()->SetParent(Holder());
+}
+
+CollectibleGold* CollectibleManager::SpawnGoldCollectible(const Vec3& pos) {
+    CollectibleGold* coin = nullptr;
+    for (CollectibleGold* c : spawnedGoldCollectibles)
+        if (!c->gameObject()->activeInHierarchy()) {
+            coin = c;
+            break;
+        }
+    if (!coin && !(coin = InstantiateGoldCollectible())) return nullptr;
+    coin->transform()->SetPosition(pos);
+    coin->gameObject()->SetActive(true);
+    coin->SetCollectState(false);
+    return coin;
+}
+
+void CollectibleManager::PoolGoldCollectible(CollectibleGold* collect) {
+    if (!collect) return;
+    collect->taken = false;
+    collect->gameObject()->SetActive(false);
+    collect->SetCollectState(false);
+    Tweens::Kill(collect->transform());
+    collect->transform()->SetParent(Holder());
 }
 
 }  // namespace bf::game
