@@ -1,6 +1,7 @@
 #include "content/Scenes.h"
 
 #include "content/Character.h"
+#include "content/Collectibles.h"
 #include "content/Hud.h"
 #include "content/audio/GameSounds.h"
 #include "engine/render/Camera.h"
@@ -67,7 +68,7 @@ void BuildGameScene(World& world) {
     // The character carries the player controller; the joystick steers it.
     GameObject* character = BuildCharacter(world);
     character->GetComponent<game::PlayerController>()->joyStick = BuildJoystick(world);
-    AddManager<game::CollectibleManager>(world, "CollectibleManager");
+    SetUpCollectibleManager(world, *AddManager<game::CollectibleManager>(world, "CollectibleManager"));
     AddManager<game::AIManager>(world, "AIManager");
     AddManager<game::TutorialManager>(world, "TutorialManager");
     BuildHud(world, *AddManager<game::UIManager>(world, "UIManager"));

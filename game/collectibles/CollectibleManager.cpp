@@ -37,7 +37,9 @@ T* CollectibleManager::Make(const TemplateRef& templ, std::vector<T*>& list, con
 }
 
 void CollectibleManager::Forget(const Component* collect) {
-    auto drop = [collect](auto& list) { std::erase_if(list, [collect](const Component* c) { return c == collect; }); };
+    auto drop = [collect](auto& list) {
+        std::erase_if(list, [collect](const Component* c) { return c == collect; });
+    };
     drop(spawnedFossilCollectibles);
     drop(spawnedGemCollectibles);
     drop(spawnedGoldCollectibles);

@@ -19,9 +19,9 @@ class GemCollectible;
 class CollectibleManager : public Singleton<CollectibleManager> {
   public:
     // ---- set up by the scene
-    TemplateRef fossilCollectibleTemplate;  // builds an object carrying a FossilCollectible
-    TemplateRef gemCollectibleTemplate;     // ... a GemCollectible
-    TemplateRef goldCollectibleTemplate;    // ... a CollectibleGold
+    TemplateRef fossilCollectibleTemplate;   // builds an object carrying a FossilCollectible
+    TemplateRef gemCollectibleTemplate;      // ... a GemCollectible
+    TemplateRef goldCollectibleTemplate;     // ... a CollectibleGold
     Transform* collectibleHolder = nullptr;  // parent of every pooled object; the manager's own without one
 
     // Every object ever made, in the order they were made.

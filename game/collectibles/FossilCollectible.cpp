@@ -126,7 +126,8 @@ Routine FossilCollectible::LifeTime() {
         if (pulseClock >= blinkInterval) pulseClock = 0;
         // Each frame eases the overlay from where it is toward white, then back to clear.
         const bool rising = pulseClock < half;
-        const float share = half > 0 ? Math::Clamp01(rising ? pulseClock / half : (pulseClock - half) / half) : 1.0f;
+        const float share =
+            half > 0 ? Math::Clamp01(rising ? pulseClock / half : (pulseClock - half) / half) : 1.0f;
         const Color& goal = rising ? white : alphaWhite;
         SetOverlay(overlayColor_ + (goal - overlayColor_) * share);
         co_await NextFrame();
@@ -154,11 +155,13 @@ void FossilCollectible::PickUp(Collider& other) {
         if (PlayerController* pc = PlayerController::instance()) pc->OnCollect(this);
     } else if (layer == Layers::NameToLayer(Const::AI_TAG)) {
         Transform* parent = other.transform()->parent();
-        if (AINavMesh* ai = parent ? parent->gameObject()->GetComponent<AINavMesh>() : nullptr) ai->OnCollect(this);
+        if (AINavMesh* ai = parent ? parent->gameObject()->GetComponent<AINavMesh>() : nullptr)
+            ai->OnCollect(this);
     }
 }
 
-void FossilCollectible::DoFly(Transform* target, float offSetY, bool unloadBone, std::function<void()> callBack) {
+void FossilCollectible::DoFly(Transform* target, float offSetY, bool unloadBone,
+                              std::function<void()> callBack) {
     StopLifeTime();
     canCollect = false;
     if (Rigidbody* rb = Body()) {
@@ -225,9 +228,10 @@ void FossilCollectible::DoJump(Transform* target, std::function<void()> callBack
         if (callBack) callBack();
         return;
     }
-    DOJump(transform(), target->position(), HANDOFF_HEIGHT, 1, HANDOFF_SECONDS).OnComplete([cb = std::move(callBack)] {
-        if (cb) cb();
-    });
+    DOJump(transform(), target->position(), HANDOFF_HEIGHT, 1, HANDOFF_SECONDS)
+        .OnComplete([cb = std::move(callBack)] {
+            if (cb) cb();
+        });
 }
 
 }  // namespace bf::game

@@ -35,18 +35,18 @@ class FossilCollectible : public Component {
     static constexpr float ARRIVE_DISTANCE = 0.75f;
 
     // ---- set up by the template
-    BoxCollider* myCol = nullptr;       // fetched from the bone's object when not set
+    BoxCollider* myCol = nullptr;          // fetched from the bone's object when not set
     MeshRenderer* meshRenderer = nullptr;  // the bone; "_MainTex" shows it dug or undug
     MeshRenderer* whiteBone = nullptr;     // the overlay; its "_Color" pulses
-    float flySpeed = 10;       // homing rate of a flight
-    float blinkInterval = 0.1f;  // period of the overlay pulse, seconds
-    float blinkDelay = 1;        // wait before the pulse starts, seconds
+    float flySpeed = 10;                   // homing rate of a flight
+    float blinkInterval = 0.1f;            // period of the overlay pulse, seconds
+    float blinkDelay = 1;                  // wait before the pulse starts, seconds
 
     // ---- state
-    int fossilID = -1;       // the dig site the bone belongs to; -1 while pooled
-    float myDiamater = 0;    // stacking height: the collider's height, taken at pick-up
-    bool unload = false;     // on its way to a checkpoint: nobody may pick it up
-    bool taken = false;      // a carrier has claimed it
+    int fossilID = -1;        // the dig site the bone belongs to; -1 while pooled
+    float myDiamater = 0;     // stacking height: the collider's height, taken at pick-up
+    bool unload = false;      // on its way to a checkpoint: nobody may pick it up
+    bool taken = false;       // a carrier has claimed it
     bool canCollect = false;  // lies free and may be picked up
 
     void Awake() override;

@@ -26,6 +26,10 @@ void AINavMesh::OnReachTopLadder() {
     // Stub: the behaviour arrives with the helpers' own work.
 }
 
+void AINavMesh::OnCollect(FossilCollectible*) {
+    // Stub: a helper's bag arrives with the helpers' own work; the bone keeps lying.
+}
+
 void AINavMesh::SetAnimation(const std::string&) {
     // Stub: the behaviour arrives with the helpers' own work.
 }

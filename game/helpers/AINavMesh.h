@@ -6,6 +6,7 @@
 
 namespace bf::game {
 
+class FossilCollectible;
 class Level;
 
 // A hired helper digging on its own. Stub: only what the dig sites call so far; the behaviour
@@ -26,6 +27,8 @@ class AINavMesh : public Component {
     void OnReachDirt();
     // The helper reached the top of a ladder.
     void OnReachTopLadder();
+    // A bone touched the helper's pick-up volume.
+    void OnCollect(FossilCollectible* collectible);
     // Sets an animator trigger.
     void SetAnimation(const std::string& trigger);
 };

@@ -10,6 +10,7 @@
 #include "engine/services/Haptics.h"
 #include "engine/tween/TransformTweens.h"
 #include "engine/ui/FloatingJoystick.h"
+#include "game/collectibles/FossilCollectible.h"
 #include "game/core/Const.h"
 #include "game/core/Util.h"
 #include "game/dig/LevelManager.h"
@@ -218,6 +219,31 @@ void PlayerController::OnLiftReachTop(Lift*) {
 }
 
 // ---------------------------------------------------------------- carrying and paying
+
+void PlayerController::OnCollect(FossilCollectible* collectible) {
+    Player* player = Player::instance();
+    if (!collectible || !player) return;
+    if (player->collectibleAmt >= player->maxCarryCapacity) {
+        RefreshGuidance();
+        return;
+    }
+    Vibrate(0);
+    collectible->taken = true;
+    collectible->StopLifeTime();
+    player->collectibleAmt += 1;
+    currentCollectibleCounter += 1;
+    collectible->DoFly(bagPos, currentBagYOffSet, false);
+    currentBagYOffSet += collectible->myDiamater;
+    collected.push_back(collectible);
+    RefreshNameTag();
+}
+
+void PlayerController::RefreshNameTag() {
+    Player* player = Player::instance();
+    if (!playerFloatingName || !player) return;
+    playerFloatingName->UpdateFloatingNameText(player->playerLevel, currentCollectibleCounter,
+                                               player->maxCarryCapacity, player->CalculateExpFillAmt());
+}
 
 void PlayerController::EarnMoney(Transform*, int, std::function<void()>, SubmissionCheckPoint*) {
     // Stub: the hand-off arrives with the checkpoints.

@@ -111,6 +111,9 @@ class PlayerController : public Singleton<PlayerController> {
     void OnLiftReachTop(Lift* lift);
 
     // ---- carrying and paying
+    // A bone touched the pick-up volume: it joins the top of the bag, unless the bag is full,
+    // when the bone keeps lying and the guidance shows the way out instead.
+    void OnCollect(FossilCollectible* collectible);
     // Sells one carried bone of the current site: it flies to target and pays perBone.
     void EarnMoney(Transform* target, int perBone, std::function<void()> callBack,
                    SubmissionCheckPoint* checkPointRef);
@@ -127,6 +130,8 @@ class PlayerController : public Singleton<PlayerController> {
   private:
     // Everyday guidance, or the way to the science lab's donation while the tutorial asks.
     void RefreshGuidance();
+    // The name tag's level, carried count against the capacity, and experience bar.
+    void RefreshNameTag();
     void MoveOnGround(float horizontal, float vertical, float dt);
     void Climb(float vertical, float dt);
     bool VibrationSwitchedOn() const;
