@@ -9,11 +9,16 @@
 #include "engine/render/LineRenderer.h"
 #include "engine/services/Haptics.h"
 #include "engine/tween/TransformTweens.h"
+#include "engine/tween/Tweens.h"
 #include "engine/ui/FloatingJoystick.h"
 #include "game/collectibles/FossilCollectible.h"
 #include "game/core/Const.h"
 #include "game/core/Util.h"
+#include "game/dig/Ladder.h"
 #include "game/dig/LevelManager.h"
+#include "game/dig/Lift.h"
+#include "game/dig/LiftCarrier.h"
+#include "game/dig/LiftTrigger.h"
 #include "game/player/Player.h"
 #include "game/services/AdsManager.h"
 #include "game/tutorial/TutorialManager.h"
@@ -176,10 +181,29 @@ void PlayerController::OnEnterDirt() {
     if (myRB) myRB->SetUseGravity(true);
     if (Player* p = Player::instance()) p->ShowAllPet();
     RefreshGuidance();
+    Log::Info("stepped off the ladder onto the dirt");
 }
 
-void PlayerController::OnEnterLadder(Ladder*, bool) {
-    // Stub until the ladders land.
+void PlayerController::OnEnterLadder(Ladder* ladder, bool goingUp) {
+    if (!ladder) return;
+    if (myRB) myRB->SetUseGravity(false);
+    const float targetHeight = transform()->position().y + (goingUp ? LADDER_STEP : -LADDER_STEP);
+    onLadder = true;
+    canTopLadder = false;
+    if (Player* p = Player::instance()) p->HideAllPet();
+    Log::Info("climbing the ladder {}", goingUp ? "up" : "down");
+    Transform* rungs = ladder->transform();
+    DORotate(transform(), Vec3(0.0f), LADDER_TURN_SECONDS).OnComplete([this, rungs, targetHeight] {
+        SetAnimation(Const::ANIMATE_CLIMB);
+        const Vec3 at = rungs->position();
+        const Vec3 onRungs(at.x, targetHeight, at.z + LADDER_REACH * rungs->forward().z);
+        DOMove(transform(), onRungs, LADDER_STEP_SECONDS).OnComplete([this] {
+            if (myRB) myRB->SetVelocity(Vec3(0.0f));
+            SetAnimation(Const::ANIMATE_CLIMB);
+            canTopLadder = true;
+            RefreshGuidance();
+        });
+    });
 }
 
 void PlayerController::OnTopLadder() {
@@ -206,16 +230,100 @@ void PlayerController::OnTopLadder() {
     });
 }
 
-void PlayerController::TakeLift(bool, Lift*) {
-    // Stub until the lifts land.
+void PlayerController::TakeLift(bool goingUp, Lift* lift) {
+    if (!lift) return;
+    if (joyStick) joyStick->SetPaused(true);
+    liftControl = false;
+    onLift = true;
+    if (myRB) {
+        myRB->SetVelocity(Vec3(0.0f));
+        myRB->SetAngularVelocity(Vec3(0.0f));
+        myRB->SetKinematic(true);
+    }
+    SetAnimation(Const::ANIMATE_IDLE);
+    if (Player* p = Player::instance()) p->HideAllPet();
+    liftCarrierAssigned = lift->GetUnusedPlatform();
+    // Every platform taken: the ride goes on without one rather than leave the character held.
+    Transform* carrier = liftCarrierAssigned ? liftCarrierAssigned->transform() : nullptr;
+    Transform* bottom = lift->bottomLiftTrigger ? lift->bottomLiftTrigger->transform() : nullptr;
+    Transform* top = lift->topOfLift;
+    if (!bottom || !top) {
+        Log::Error("TakeLift: the lift has no {}; the ride is off", bottom ? "top landing" : "bottom end");
+        OnLiftReachTop(nullptr);
+        return;
+    }
+    const Vec3 riding = 180.0f * top->up();
+    Log::Info("riding the lift {}", goingUp ? "up" : "down");
+
+    if (goingUp) {
+        liftState = LiftState::UP;
+        HidePath();
+        if (carrier) carrier->SetPosition(bottom->position());
+        DORotate(transform(), riding, LIFT_BOARD_SECONDS);
+        DOMove(transform(), bottom->position(), LIFT_BOARD_SECONDS).OnComplete([this, carrier, top, lift] {
+            onDirt = false;
+            const float height = top->position().y;
+            if (carrier) DOMoveY(carrier, height, LIFT_UP_SECONDS);
+            liftUpTween = DOMoveY(transform(), height, LIFT_UP_SECONDS).OnComplete([this, lift] { OnLiftReachTop(lift); });
+        });
+    } else {
+        liftState = LiftState::DOWN;
+        DOMove(transform(), top->position(), LIFT_BOARD_SECONDS);
+        if (carrier) carrier->SetPosition(top->position());
+        DORotate(transform(), riding, LIFT_BOARD_SECONDS).OnComplete([this, carrier, bottom] {
+            const float height = bottom->position().y + LIFT_FLOOR_CLEARANCE;
+            if (carrier) DOMoveY(carrier, height, LIFT_DOWN_SECONDS);
+            DOMoveY(transform(), height, LIFT_DOWN_SECONDS).OnComplete([this] { OnLiftReachDirt(); });
+        });
+    }
+}
+
+void PlayerController::ReleaseCarrier() {
+    if (!liftCarrierAssigned) return;
+    Tweens::Kill(liftCarrierAssigned->transform());
+    liftCarrierAssigned->SetActive(false);
+    liftCarrierAssigned = nullptr;
 }
 
 void PlayerController::OnLiftReachDirt() {
-    // Stub until the lifts land.
+    onDirt = true;
+    transform()->SetParent(nullptr);
+    transform()->SetLocalScale(Vec3(1.0f));
+    if (joyStick) joyStick->SetPaused(false);
+    liftControl = true;
+    if (myRB) myRB->SetKinematic(false);
+    SetAnimation(Const::ANIMATE_RUN);
+    ReleaseCarrier();
+    Log::Info("the lift reached the pit floor");
+    DOMove(transform(), transform()->forward() * LIFT_STEP_OFF, LIFT_STEP_OFF_SECONDS).SetRelative().OnComplete([this] {
+        if (Player* p = Player::instance()) p->ShowAllPet();
+        onLift = false;
+        liftState = LiftState::NONE;
+        RefreshGuidance();
+        SetAnimation(Const::ANIMATE_IDLE);
+    });
 }
 
-void PlayerController::OnLiftReachTop(Lift*) {
-    // Stub until the lifts land.
+void PlayerController::OnLiftReachTop(Lift* lift) {
+    onDirt = false;
+    hitDirt = false;
+    SetAnimation(Const::ANIMATE_RUN);
+    ReleaseCarrier();
+    liftUpTween.Kill();
+    if (lift) Log::Info("the lift reached the top");
+    const float exitZ = lift && lift->liftExit ? lift->liftExit->position().z : transform()->position().z;
+    DORotate(transform(), Vec3(0.0f), LIFT_BOARD_SECONDS).OnComplete([this, exitZ] {
+        DOMoveZ(transform(), exitZ, speed).SetSpeedBased().OnComplete([this] {
+            if (myRB) myRB->SetKinematic(false);
+            if (joyStick) joyStick->SetPaused(false);
+            transform()->SetLocalScale(Vec3(1.0f));
+            if (Player* p = Player::instance()) p->ShowAllPet();
+            onLift = false;
+            liftControl = true;
+            liftState = LiftState::NONE;
+            RefreshGuidance();
+        });
+    });
 }
 
 // ---------------------------------------------------------------- carrying and paying

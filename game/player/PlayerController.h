@@ -41,6 +41,20 @@ class PlayerController : public Singleton<PlayerController> {
     static constexpr float TOP_STEP_UP = 0.5f;
     static constexpr float TOP_STEP_FORWARD = 1.25f;
     static constexpr float TOP_STEP_SECONDS = 0.1f;
+    // Getting on a ladder: turned upright, then onto the rungs a little up (or down) from
+    // where the climb began. The top of the ladder cannot end a climb before both are done.
+    static constexpr float LADDER_TURN_SECONDS = 0.1f;
+    static constexpr float LADDER_STEP_SECONDS = 0.25f;
+    static constexpr float LADDER_STEP = 0.25f;
+    static constexpr float LADDER_REACH = 0.2f;  // in front of the rungs, along the ladder's facing
+    // Lift rides: boarding, the ride itself each way, the height above the pit end where the
+    // ride down stops, and the step off onto the pit floor.
+    static constexpr float LIFT_BOARD_SECONDS = 0.2f;
+    static constexpr float LIFT_UP_SECONDS = 2.5f;
+    static constexpr float LIFT_DOWN_SECONDS = 2.0f;
+    static constexpr float LIFT_FLOOR_CLEARANCE = 1.0f;
+    static constexpr float LIFT_STEP_OFF = 2.0f;
+    static constexpr float LIFT_STEP_OFF_SECONDS = 0.5f;
 
     // ---- set up by the scene
     Rigidbody* myRB = nullptr;
@@ -132,6 +146,8 @@ class PlayerController : public Singleton<PlayerController> {
     void RefreshGuidance();
     // The name tag's level, carried count against the capacity, and experience bar.
     void RefreshNameTag();
+    // Gives the lift platform back (it shrinks away).
+    void ReleaseCarrier();
     void MoveOnGround(float horizontal, float vertical, float dt);
     void Climb(float vertical, float dt);
     bool VibrationSwitchedOn() const;
