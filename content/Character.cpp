@@ -5,6 +5,7 @@
 #include <string>
 
 #include "content/Hud.h"
+#include "content/Icons.h"
 #include "engine/animation/Animator.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Layers.h"
@@ -14,12 +15,12 @@
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
-#include "engine/render/Texture.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/FloatingJoystick.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/SpriteRegistry.h"
 #include "game/core/Const.h"
 #include "game/player/PlayerAnimationCallBack.h"
 #include "game/player/PlayerController.h"
@@ -262,24 +263,6 @@ Animator* BuildAnimator(GameObject* model, const Rig& rig) {
     return anim;
 }
 
-// ---------------------------------------------------------------- the joystick's looks
-
-// A white disc (or ring, with a hole of `inner` of the radius) with a soft edge.
-TextureRef Circle(const char* name, float inner) {
-    constexpr int SIZE = 128;
-    auto tex = std::make_shared<Texture>(name, SIZE, SIZE, Colors::CLEAR);
-    tex->wrapMode = WrapMode::Clamp;
-    const float r = SIZE * 0.5f;
-    for (int y = 0; y < SIZE; ++y)
-        for (int x = 0; x < SIZE; ++x) {
-            float d = std::hypot(x + 0.5f - r, y + 0.5f - r) / r;
-            float outerEdge = Math::Clamp01((1.0f - d) * r * 0.5f);
-            float innerEdge = inner > 0 ? Math::Clamp01((d - inner) * r * 0.5f) : 1.0f;
-            tex->SetPixel(x, y, Color(1, 1, 1, outerEdge * innerEdge));
-        }
-    return tex;
-}
-
 }  // namespace
 
 GameObject* BuildCharacter(World& world, const Vec3& position, const CharacterTuning& tuning) {
@@ -346,25 +329,21 @@ FloatingJoystick* BuildJoystick(World& world) {
     area->Stretch();
     auto* stick = areaGo->AddComponent<FloatingJoystick>();
 
+    RegisterIcons();
     GameObject* ringGo = world.CreateObject("Ring", areaGo->transform());
     RectTransform* ring = RectTransform::Of(ringGo);
     ring->Place(Vec2(0.5f), Vec2(0.0f), Vec2(300, 300));
     auto* ringImg = ringGo->AddComponent<Image>();
-    ringImg->sprite = std::make_shared<Sprite>("joystick ring", Circle("joystick ring", 0.82f));
-    ringImg->color = Color(1, 1, 1, 0.55f);
+    ringImg->sprite = SpriteRegistry::Find(ICON_STICK_RING);
+    ringImg->color = Color(1, 1, 1, 0.7f);
     ringImg->raycastTarget = false;
-    auto* ringFill = world.CreateObject("RingFill", ringGo->transform())->AddComponent<Image>();
-    RectTransform::Of(ringFill->gameObject())->Stretch();
-    ringFill->sprite = std::make_shared<Sprite>("joystick disc", Circle("joystick disc", 0));
-    ringFill->color = Color(0, 0, 0, 0.18f);
-    ringFill->raycastTarget = false;
 
     GameObject* knobGo = world.CreateObject("Knob", ringGo->transform());
     RectTransform* knob = RectTransform::Of(knobGo);
-    knob->Place(Vec2(0.5f), Vec2(0.0f), Vec2(120, 120));
+    knob->Place(Vec2(0.5f), Vec2(0.0f), Vec2(130, 130));
     auto* knobImg = knobGo->AddComponent<Image>();
-    knobImg->sprite = ringFill->sprite;
-    knobImg->color = Color(1, 1, 1, 0.85f);
+    knobImg->sprite = SpriteRegistry::Find(ICON_STICK_KNOB);
+    knobImg->color = Color(1, 1, 1, 0.9f);
     knobImg->raycastTarget = false;
 
     stick->background = ring;

@@ -173,7 +173,9 @@ TEST_F(LadderAndLift, DirtEndsAClimbDownOnlyWhenTheStickIsNotPushedUp) {
         EXPECT_EQ(pc->onDirt, c.ends) << c.what;
         EXPECT_EQ(body->useGravity(), c.ends) << c.what;
         EXPECT_EQ(PetShown(), c.ends) << c.what;
-        if (c.ends) EXPECT_EQ(pc->lastAnimation(), Const::ANIMATE_IDLE) << c.what;
+        if (c.ends) {
+            EXPECT_EQ(pc->lastAnimation(), Const::ANIMATE_IDLE) << c.what;
+        }
         // Back to the ground for the next case.
         Release();
         pc->onLadder = false;
