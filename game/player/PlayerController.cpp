@@ -128,6 +128,8 @@ void PlayerController::Vibrate(float overrideBuffer) {
         StartCoroutine(VibrationBuffer(overrideBuffer));
     } catch (const std::exception& e) {
         Log::Error("caught exception {}", e.what());
+    } catch (...) {
+        Log::Error("caught exception of an unknown kind");
     }
 }
 
