@@ -2,6 +2,7 @@
 
 #include "content/Character.h"
 #include "content/Collectibles.h"
+#include "content/DigSite.h"
 #include "content/Hud.h"
 #include "content/audio/GameSounds.h"
 #include "engine/render/Camera.h"
@@ -63,7 +64,8 @@ void BuildGameScene(World& world) {
     gm->targetFrameRate = TARGET_FRAME_RATE;
     gm->buildNumber = BUILD_NUMBER;
     AddManager<game::SaveManager>(world, "SaveManager");
-    AddManager<game::LevelManager>(world, "LevelManager");
+    // The first dig site stands in the scene; the level manager builds the others.
+    SetUpDigSites(world, *AddManager<game::LevelManager>(world, "LevelManager"));
     AddManager<game::Player>(world, "Player");
     // The character carries the player controller; the joystick steers it.
     GameObject* character = BuildCharacter(world);
