@@ -69,7 +69,10 @@ void BuildGameScene(World& world) {
     AddManager<game::Player>(world, "Player");
     // The character carries the player controller; the joystick steers it.
     GameObject* character = BuildCharacter(world);
-    character->GetComponent<game::PlayerController>()->joyStick = BuildJoystick(world);
+    FloatingJoystick* joystick = BuildJoystick(world);
+    character->GetComponent<game::PlayerController>()->joyStick = joystick;
+    // A scene built again keeps the first character, which then steers with the new stick.
+    if (game::PlayerController* survivor = game::PlayerController::instance()) survivor->joyStick = joystick;
     SetUpCollectibleManager(world, *AddManager<game::CollectibleManager>(world, "CollectibleManager"));
     AddManager<game::AIManager>(world, "AIManager");
     AddManager<game::TutorialManager>(world, "TutorialManager");

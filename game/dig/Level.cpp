@@ -18,6 +18,7 @@ namespace bf::game {
 void Level::Initialize(int level) {
     if (bridge) bridge->Initialize();
     myLevelIndex = level;
+    if (LevelManager* manager = LevelManager::instance()) managerRef_ = manager->gameObject();
     if (dirtArea) dirtArea->Initialize(this, level);
 
     const LevelTextureData& textures = myLevelData.levelTextureData;
@@ -46,6 +47,14 @@ void Level::Initialize(int level) {
         if (cp->monument) cp->SetMyScienceLabData(myLevelData.levelScienceLabData);
         cp->Initialize(this, myLevelIndex);
     }
+}
+
+void Level::OnDestroy() {
+    GameObject* go = managerRef_.get();
+    LevelManager* manager = go ? go->GetComponent<LevelManager>() : nullptr;
+    if (!manager) return;
+    for (Level*& slot : manager->activeLevelArea)
+        if (slot == this) slot = nullptr;
 }
 
 void Level::StartLevel() {

@@ -66,11 +66,16 @@ class Level : public Component {
 
     int levelIndex() const { return myLevelIndex; }
 
+    // A site that goes away with its scene leaves an empty slot in the level manager's row
+    // rather than a reference to nothing.
+    void OnDestroy() override;
+
   private:
     Routine StartUp();
 
     int myLevelIndex = 0;
     float waitForSecond = 1.0f;  // between two spawned helpers
+    ObjectRef managerRef_;       // the level manager that built this site
 };
 
 }  // namespace bf::game
