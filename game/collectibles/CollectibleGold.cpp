@@ -39,8 +39,23 @@ Collider* CollectibleGold::Col() {
 
 void CollectibleGold::SetCollectState(bool state) {
     canCollect = state;
-    if (Rigidbody* rb = Body()) rb->SetKinematic(!state);
-    if (Collider* col = Col()) col->SetIsTrigger(!state);
+    // Only one lying free takes part in physics: buried or popping, its body and its collider
+    // (a kinematic trigger) are out of the physics world.
+    Rigidbody* rb = Body();
+    Collider* col = Col();
+    if (col) {
+        col->SetIsTrigger(!state);
+        if (!state) col->SetEnabled(false);
+    }
+    if (rb) {
+        if (!state) {
+            rb->SetVelocity(Vec3(0.0f));
+            rb->SetAngularVelocity(Vec3(0.0f));
+        }
+        rb->SetKinematic(!state);
+        rb->SetEnabled(state);
+    }
+    if (col && state) col->SetEnabled(true);
     if (meshRenderer) meshRenderer->SetColor(Material::COLOR, state ? canCollectColor : cannotCollectColor);
 }
 

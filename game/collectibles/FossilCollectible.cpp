@@ -41,6 +41,25 @@ BoxCollider* FossilCollectible::Col() {
     return myCol;
 }
 
+void FossilCollectible::LieFree(bool free) {
+    // Only a bone lying free takes part in physics: buried, flying or carried, its body and its
+    // collider (a kinematic trigger) are out of the physics world, so hundreds of them cost it
+    // nothing.
+    if (BoxCollider* col = Col()) {
+        col->SetIsTrigger(!free);
+        if (!free) col->SetEnabled(false);
+    }
+    if (Rigidbody* rb = Body()) {
+        // Back in the world, it starts at rest: no speed left from when it last lay free.
+        if (!free) {
+            rb->SetVelocity(Vec3(0.0f));
+            rb->SetAngularVelocity(Vec3(0.0f));
+        }
+        rb->SetEnabled(free);
+    }
+    if (free && Col()) Col()->SetEnabled(true);
+}
+
 void FossilCollectible::SetBoneTexture(const TextureRef& texture) {
     if (meshRenderer && texture) meshRenderer->SetTexture(Material::MAIN_TEX, texture);
 }
@@ -80,17 +99,16 @@ void FossilCollectible::StopWait() {
 void FossilCollectible::SetCollectState(bool state) {
     StopLifeTime();
     Rigidbody* rb = Body();
-    BoxCollider* col = Col();
     if (!state) {
         canCollect = false;
         if (rb) rb->SetKinematic(true);
-        if (col) col->SetIsTrigger(true);
+        LieFree(false);
         SetBoneTexture(undugBoneTexRef);
         return;
     }
     canCollect = true;
     if (rb) rb->SetKinematic(false);
-    if (col) col->SetIsTrigger(false);
+    LieFree(true);
     SetBoneTexture(dugBoneTexRef);
     SetWhiteBoneAlpha();
     currentTime_ = lifeTime_;
@@ -169,7 +187,7 @@ void FossilCollectible::DoFly(Transform* target, float offSetY, bool unloadBone,
         rb->SetAngularVelocity(Vec3(0.0f));
         rb->SetKinematic(true);
     }
-    if (BoxCollider* col = Col()) col->SetIsTrigger(true);
+    LieFree(false);
     SetWhiteBoneAlpha();
     unload = unloadBone;
     transform()->SetParent(nullptr, true);
@@ -221,7 +239,7 @@ void FossilCollectible::DoJump(Transform* target, std::function<void()> callBack
     StopLifeTime();
     canCollect = false;
     if (Rigidbody* rb = Body()) rb->SetKinematic(true);
-    if (BoxCollider* col = Col()) col->SetIsTrigger(true);
+    LieFree(false);
     SetWhiteBoneAlpha();
     transform()->SetParent(nullptr, true);
     if (!target) {

@@ -81,6 +81,7 @@ class FossilCollectible : public Component {
 
   private:
     void PickUp(Collider& other);
+    void LieFree(bool free);
     void SetBoneTexture(const TextureRef& texture);
     void SetOverlay(const Color& c);
     void StopWait();

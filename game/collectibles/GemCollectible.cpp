@@ -34,8 +34,23 @@ SphereCollider* GemCollectible::Col() {
 
 void GemCollectible::SetCollectState(bool state) {
     canCollect = state;
-    if (Rigidbody* rb = Body()) rb->SetKinematic(!state);
-    if (SphereCollider* col = Col()) col->SetIsTrigger(!state);
+    // Only one lying free takes part in physics: buried or popping, its body and its collider
+    // (a kinematic trigger) are out of the physics world.
+    Rigidbody* rb = Body();
+    SphereCollider* col = Col();
+    if (col) {
+        col->SetIsTrigger(!state);
+        if (!state) col->SetEnabled(false);
+    }
+    if (rb) {
+        if (!state) {
+            rb->SetVelocity(Vec3(0.0f));
+            rb->SetAngularVelocity(Vec3(0.0f));
+        }
+        rb->SetKinematic(!state);
+        rb->SetEnabled(state);
+    }
+    if (col && state) col->SetEnabled(true);
     if (meshRenderer) meshRenderer->SetColor(Material::COLOR, state ? canCollectColor : cannotCollectColor);
 }
 
