@@ -282,13 +282,20 @@ Image* FlashImage(World& w, Transform* site) {
     return image;
 }
 
+// The ladder and the lift stand against the pit's back wall, facing the camera: the character
+// climbs out, and rides up, onto the surface behind the pit (its step off the top goes forward,
+// along +z), and rides down facing into the pit.
+const Vec3 FACING_THE_PIT{0.0f, 180.0f, 0.0f};
+
 void BuildLadder(World& w, Transform* site, game::DirtArea* pit, GameObject* ladderItems) {
-    const float x = -5.0f, z = -L::PIT_HALF;
-    GameObject* go = Empty(w, "Ladder", site, {x, 0.0f, z + 0.35f});
+    const float x = -5.0f, z = L::PIT_HALF;
+    GameObject* go = Empty(w, "Ladder", site, {x, 0.0f, z - 0.35f});
+    go->transform()->SetLocalEulerAngles(FACING_THE_PIT);
     auto* ladder = go->AddComponent<game::Ladder>();
     ladder->ladderHolder = go;
     // The rails and rungs reach down the whole shaft; they show once digging has begun.
-    GameObject* pieces = Empty(w, "LadderPieces", ladderItems->transform(), {x, 0.0f, z + 0.35f});
+    GameObject* pieces = Empty(w, "LadderPieces", ladderItems->transform(), {x, 0.0f, z - 0.35f});
+    pieces->transform()->SetLocalEulerAngles(FACING_THE_PIT);
     const float half = L::SHAFT_DEPTH * 0.5f;
     Visual(w, "RailL", pieces->transform(), {-0.6f, 0.8f - half, 0.0f}, {0.12f, L::SHAFT_DEPTH + 1.6f, 0.12f},
            Looks().wood);
@@ -296,9 +303,11 @@ void BuildLadder(World& w, Transform* site, game::DirtArea* pit, GameObject* lad
            Looks().wood);
     ladder->ladderMesh = Visual(w, "Rungs", pieces->transform(), {0.0f, -half, 0.02f}, {1.1f, L::SHAFT_DEPTH, 0.06f},
                                 Looks().darkWood);
-    // Climbing down starts in front of the ladder on the surface, climbing up at the pit bottom.
-    ladder->upTrigger = TriggerBox<game::LadderTrigger>(w, "LadderTop", go->transform(), {0.0f, 1.0f, -1.2f},
-                                                         {1.6f, 2.0f, 1.2f});
+    // Climbing down starts at the rim, where the character steps towards the pit from the
+    // surface; climbing up at the pit bottom. The rim's trigger hangs over the pit, clear of
+    // where the step off the top ends, so walking away from the ladder starts no climb down.
+    ladder->upTrigger = TriggerBox<game::LadderTrigger>(w, "LadderTop", go->transform(), {0.0f, 0.5f, 0.4f},
+                                                         {1.6f, 2.0f, 1.0f});
     ladder->upTrigger->ladderRef = ladder;
     ladder->upTrigger->goingUp = false;
     ladder->downTrigger = TriggerBox<game::LadderTrigger>(w, "LadderBottom", go->transform(), {0.0f, 0.0f, 0.8f},
@@ -315,8 +324,9 @@ void BuildLadder(World& w, Transform* site, game::DirtArea* pit, GameObject* lad
 }
 
 void BuildLift(World& w, Transform* site, game::DirtArea* pit) {
-    const float x = 5.0f, z = -L::PIT_HALF;
+    const float x = 5.0f, z = L::PIT_HALF;
     GameObject* go = Empty(w, "Lift", site, {x, 0.0f, z});
+    go->transform()->SetLocalEulerAngles(FACING_THE_PIT);
     auto* lift = go->AddComponent<game::Lift>();
     lift->liftHolder = go;
     const float half = L::SHAFT_DEPTH * 0.5f;
@@ -421,12 +431,12 @@ void BuildFrames(World& w, Transform* site, game::DirtArea* pit) {
     pit->fullFrame = full;
 
     GameObject* cut = Empty(w, "CutOffFrame", site);
-    Visual(w, "RimBack", cut->transform(), {0.0f, 0.15f, h + r * 0.5f}, {2 * h + 2 * r, 0.3f, r}, Looks().wood);
+    Visual(w, "RimFront", cut->transform(), {0.0f, 0.15f, -h - r * 0.5f}, {2 * h + 2 * r, 0.3f, r}, Looks().wood);
     Visual(w, "RimLeft", cut->transform(), {-h - r * 0.5f, 0.15f, 0.0f}, {r, 0.3f, 2 * h}, Looks().wood);
     Visual(w, "RimRight", cut->transform(), {h + r * 0.5f, 0.15f, 0.0f}, {r, 0.3f, 2 * h}, Looks().wood);
-    Visual(w, "RimFrontL", cut->transform(), {-7.0f, 0.15f, -h - r * 0.5f}, {2.0f + 2 * r, 0.3f, r}, Looks().wood);
-    Visual(w, "RimFrontM", cut->transform(), {0.0f, 0.15f, -h - r * 0.5f}, {6.0f, 0.3f, r}, Looks().wood);
-    Visual(w, "RimFrontR", cut->transform(), {7.5f, 0.15f, -h - r * 0.5f}, {1.0f + 2 * r, 0.3f, r}, Looks().wood);
+    Visual(w, "RimBackL", cut->transform(), {-7.0f, 0.15f, h + r * 0.5f}, {2.0f + 2 * r, 0.3f, r}, Looks().wood);
+    Visual(w, "RimBackM", cut->transform(), {0.0f, 0.15f, h + r * 0.5f}, {6.0f, 0.3f, r}, Looks().wood);
+    Visual(w, "RimBackR", cut->transform(), {7.5f, 0.15f, h + r * 0.5f}, {1.0f + 2 * r, 0.3f, r}, Looks().wood);
     cut->SetActive(false);
     pit->cutOffFrame = cut;
 
@@ -442,15 +452,15 @@ void BuildFrames(World& w, Transform* site, game::DirtArea* pit) {
     pit->fullBarrier = Empty(w, "FullBarrier", site);
     GameObject* rails = Empty(w, "CutOffBarrier", site);
     const float y = 0.6f;
-    Solid(w, "RailBack", rails->transform(), {0.0f, y, h + 0.2f}, {2 * h + 0.8f, 1.2f, 0.4f});
+    Solid(w, "RailFront", rails->transform(), {0.0f, y, -h - 0.2f}, {2 * h + 0.8f, 1.2f, 0.4f});
     Solid(w, "RailLeft", rails->transform(), {-h - 0.2f, y, 0.0f}, {0.4f, 1.2f, 2 * h});
     Solid(w, "RailRight", rails->transform(), {h + 0.2f, y, 0.0f}, {0.4f, 1.2f, 2 * h});
-    Solid(w, "RailFrontL", rails->transform(), {-7.2f, y, -h - 0.2f}, {1.6f + 0.4f, 1.2f, 0.4f});
-    Solid(w, "RailFrontM", rails->transform(), {-0.5f, y, -h - 0.2f}, {7.0f, 1.2f, 0.4f});
-    Solid(w, "RailFrontR", rails->transform(), {7.6f, y, -h - 0.2f}, {1.2f, 1.2f, 0.4f});
+    Solid(w, "RailBackL", rails->transform(), {-7.2f, y, h + 0.2f}, {1.6f + 0.4f, 1.2f, 0.4f});
+    Solid(w, "RailBackM", rails->transform(), {-0.5f, y, h + 0.2f}, {7.0f, 1.2f, 0.4f});
+    Solid(w, "RailBackR", rails->transform(), {7.6f, y, h + 0.2f}, {1.2f, 1.2f, 0.4f});
     rails->SetActive(false);
     pit->cutOffBarrier = rails;
-    pit->frontRightCollider = Solid(w, "LiftCorner", site, {5.0f, y, -h - 0.2f}, {4.0f, 1.2f, 0.4f})->gameObject();
+    pit->frontRightCollider = Solid(w, "LiftCorner", site, {5.0f, y, h + 0.2f}, {4.0f, 1.2f, 0.4f})->gameObject();
 }
 
 // The shaft's walls, down past the deepest the pit goes; on once digging has begun.
@@ -555,8 +565,8 @@ void PlaceHelperPoints(World& w, Transform* site, game::Level* level) {
     level->aiStartPos = Empty(w, "AIStart", site, {-4.0f, 0.0f, -20.0f})->transform();
     level->aiMonumentPos = Empty(w, "AIMonument", site, {-15.0f, 0.0f, 10.0f})->transform();
     level->aiMoneyPos = Empty(w, "AIMoney", site, {-13.0f, 0.0f, -12.0f})->transform();
-    level->aiLadderPos = Empty(w, "AILadder", site, {-5.0f, 0.0f, -L::PIT_HALF - 1.2f})->transform();
-    level->aiLiftPos = Empty(w, "AILift", site, {5.0f, 0.0f, -L::PIT_HALF - 1.2f})->transform();
+    level->aiLadderPos = Empty(w, "AILadder", site, {-5.0f, 0.0f, L::PIT_HALF + 1.2f})->transform();
+    level->aiLiftPos = Empty(w, "AILift", site, {5.0f, 0.0f, L::PIT_HALF + 1.2f})->transform();
 }
 
 // The surface helpers and pets walk on: everything solid near the ground of this site and its

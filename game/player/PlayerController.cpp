@@ -183,7 +183,8 @@ void PlayerController::OnEnterDirt() {
     if (myRB) myRB->SetUseGravity(true);
     if (Player* p = Player::instance()) p->ShowAllPet();
     RefreshGuidance();
-    Log::Info("stepped off the ladder onto the dirt");
+    const Vec3 at = transform()->position();
+    Log::Info("stepped off the ladder onto the dirt at ({:.1f}, {:.1f}, {:.1f})", at.x, at.y, at.z);
 }
 
 void PlayerController::OnEnterLadder(Ladder* ladder, bool goingUp) {
@@ -227,7 +228,8 @@ void PlayerController::OnTopLadder() {
             onDirt = false;
             if (Player* p = Player::instance()) p->ShowAllPet();
             RefreshGuidance();
-            Log::Info("climbed out of the pit");
+            const Vec3 at = transform()->position();
+            Log::Info("climbed out of the pit onto ({:.1f}, {:.1f}, {:.1f})", at.x, at.y, at.z);
         });
     });
 }
@@ -296,7 +298,8 @@ void PlayerController::OnLiftReachDirt() {
     if (myRB) myRB->SetKinematic(false);
     SetAnimation(Const::ANIMATE_RUN);
     ReleaseCarrier();
-    Log::Info("the lift reached the pit floor");
+    const Vec3 at = transform()->position();
+    Log::Info("the lift reached the pit floor at ({:.1f}, {:.1f}, {:.1f})", at.x, at.y, at.z);
     DOMove(transform(), transform()->forward() * LIFT_STEP_OFF, LIFT_STEP_OFF_SECONDS).SetRelative().OnComplete([this] {
         if (Player* p = Player::instance()) p->ShowAllPet();
         onLift = false;
@@ -312,7 +315,6 @@ void PlayerController::OnLiftReachTop(Lift* lift) {
     SetAnimation(Const::ANIMATE_RUN);
     ReleaseCarrier();
     liftUpTween.Kill();
-    if (lift) Log::Info("the lift reached the top");
     const float exitZ = lift && lift->liftExit ? lift->liftExit->position().z : transform()->position().z;
     DORotate(transform(), Vec3(0.0f), LIFT_BOARD_SECONDS).OnComplete([this, exitZ] {
         DOMoveZ(transform(), exitZ, speed).SetSpeedBased().OnComplete([this] {
@@ -324,6 +326,8 @@ void PlayerController::OnLiftReachTop(Lift* lift) {
             liftControl = true;
             liftState = LiftState::NONE;
             RefreshGuidance();
+            const Vec3 at = transform()->position();
+            Log::Info("stepped off the lift onto ({:.1f}, {:.1f}, {:.1f})", at.x, at.y, at.z);
         });
     });
 }
