@@ -37,7 +37,11 @@ const Color TEXT_SHADOWLESS = Colors::WHITE;
 // World-space texts: canvas units to world units.
 constexpr float FLOATING_TEXT_SCALE = 0.1f;  // a size-5 credit is half a unit tall
 constexpr float NAME_TAG_SCALE = 0.01f;
-constexpr float NAME_TAG_HEIGHT = 260.0f;  // canvas units above the followed feet
+constexpr float NAME_TAG_HEIGHT = 260.0f;  // canvas units above the followed feet (helpers)
+// The character's tag follows a point over its head, so that its rows sit close to that point:
+// a tag turned towards a camera high above leans back, and rows far above the point would lean
+// into the pit's far wall.
+constexpr float PLAYER_TAG_ANCHOR_HEIGHT = 3.2f;  // world units above the feet
 
 RectTransform* Rect(World& world, const char* name, Transform* parent, Vec2 anchor, Vec2 pos, Vec2 size,
                     Vec2 pivot = Vec2(0.5f)) {
@@ -222,9 +226,11 @@ game::FloatingNameText* BuildPlayerNameTag(World& world, GameObject* target) {
     EnsureIcons();
     GameObject* root = WorldCanvas(world, "PlayerNameTag", nullptr, Vec2(400, 200), NAME_TAG_SCALE);
     auto* tag = root->AddComponent<game::FloatingNameText>();
-    tag->target = target;
+    GameObject* anchor = world.CreateObject("NameTagAnchor", target ? target->transform() : nullptr);
+    anchor->transform()->SetLocalPosition(Vec3(0, PLAYER_TAG_ANCHOR_HEIGHT, 0));
+    tag->target = anchor;
     Transform* t = root->transform();
-    const float y = NAME_TAG_HEIGHT;
+    const float y = 0;
 
     Picture(world, "LevelBadge", t, Vec2(0.5f), Vec2(-120, y), Vec2(76), ICON_ROUND, Colors::FromBytes(60, 150, 230));
     tag->levelText = Label(world, "Level", t, Vec2(0.5f), Vec2(-120, y), Vec2(76), 44);
