@@ -179,6 +179,17 @@ void SetUiLayout(int positionSize) {
     glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(V), Offset(offsetof(V, color)));
 }
 
+// Streams a frame's data into a buffer that keeps its storage from frame to frame: it grows
+// when the data outgrows it and is otherwise only overwritten, so a frame allocates nothing.
+void Stream(GLenum target, GLuint buffer, size_t& capacity, const void* data, size_t bytes) {
+    glBindBuffer(target, buffer);
+    if (bytes > capacity) {
+        capacity = std::max(bytes, capacity * 2);
+        glBufferData(target, static_cast<GLsizeiptr>(capacity), nullptr, GL_DYNAMIC_DRAW);
+    }
+    if (bytes) glBufferSubData(target, 0, static_cast<GLsizeiptr>(bytes), data);
+}
+
 // Straight alpha for colour; the framebuffer's alpha stays opaque so screenshots are too.
 void BlendStraightAlpha() {
     glEnable(GL_BLEND);
@@ -308,8 +319,9 @@ uint32_t GlBackend::BindTexture(const Texture* t, int unit) {
     const int filter = static_cast<int>(t->filterMode), wrap = static_cast<int>(t->wrapMode);
     if (g.filter != filter) {
         if (bilinear && g.version == t->version()) glGenerateMipmap(GL_TEXTURE_2D);
+        // Bilinear inside the nearest mip level: a software renderer pays dearly for blending two.
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
-                        bilinear ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST);
+                        bilinear ? GL_LINEAR_MIPMAP_NEAREST : GL_NEAREST);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, bilinear ? GL_LINEAR : GL_NEAREST);
         g.filter = filter;
     }
@@ -341,7 +353,8 @@ void GlBackend::EnsureMesh(const Mesh& m) {
         glEnableVertexAttribArray(2);
         glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), Offset(offsetof(MeshVertex, uv)));
         glEnableVertexAttribArray(9);
-        glVertexAttribPointer(9, 4, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), Offset(offsetof(MeshVertex, color)));
+        glVertexAttribPointer(9, 4, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                              Offset(offsetof(MeshVertex, color)));
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
         for (GLuint loc = 3; loc <= 8; ++loc) {
             glEnableVertexAttribArray(loc);
@@ -386,9 +399,8 @@ int GlBackend::Draw(const FramePlan& plan, const UiDrawList& ui) {
         glUniform3fv(meshU_.lightColor, 1, glm::value_ptr(plan.lightColor));
         glUniform3fv(meshU_.ambient, 1, glm::value_ptr(plan.ambient));
         glUniform1i(meshU_.tex, 0);
-        glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(plan.instances.size() * sizeof(InstanceData)),
-                     plan.instances.data(), GL_STREAM_DRAW);
+        Stream(GL_ARRAY_BUFFER, instanceVbo_, instanceCapacity_, plan.instances.data(),
+               plan.instances.size() * sizeof(InstanceData));
 
         auto drawBatches = [&](size_t from, size_t to) {
             for (size_t i = from; i < to; ++i) {
@@ -422,9 +434,8 @@ int GlBackend::Draw(const FramePlan& plan, const UiDrawList& ui) {
             glUseProgram(shadowProgram_);
             glUniformMatrix4fv(shadowViewProj_, 1, GL_FALSE, glm::value_ptr(plan.viewProjection));
             glBindVertexArray(shadowVao_);
-            glBindBuffer(GL_ARRAY_BUFFER, shadowInstanceVbo_);
-            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(plan.shadows.size() * sizeof(ShadowBlob)),
-                         plan.shadows.data(), GL_STREAM_DRAW);
+            Stream(GL_ARRAY_BUFFER, shadowInstanceVbo_, shadowCapacity_, plan.shadows.data(),
+                   plan.shadows.size() * sizeof(ShadowBlob));
             glDrawArraysInstanced(GL_TRIANGLES, 0, 6, static_cast<GLsizei>(plan.shadows.size()));
             ++calls;
             glDisable(GL_POLYGON_OFFSET_FILL);
@@ -454,13 +465,10 @@ int GlBackend::DrawWorldTriangles(const UiDrawList& list) {
     glUniformMatrix4fv(worldViewProj_, 1, GL_FALSE, glm::value_ptr(viewProjection_));
     glUniform1i(worldTex_, 0);
     glBindVertexArray(worldVao_);
-    glBindBuffer(GL_ARRAY_BUFFER, worldVbo_);
-    glBufferData(GL_ARRAY_BUFFER,
-                 static_cast<GLsizeiptr>(list.worldVertices().size() * sizeof(UiWorldVertex)),
-                 list.worldVertices().data(), GL_STREAM_DRAW);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
-                 static_cast<GLsizeiptr>(list.worldIndices().size() * sizeof(uint32_t)),
-                 list.worldIndices().data(), GL_STREAM_DRAW);
+    Stream(GL_ARRAY_BUFFER, worldVbo_, worldVboCapacity_, list.worldVertices().data(),
+           list.worldVertices().size() * sizeof(UiWorldVertex));
+    Stream(GL_ELEMENT_ARRAY_BUFFER, worldIbo_, worldIboCapacity_, list.worldIndices().data(),
+           list.worldIndices().size() * sizeof(uint32_t));
     int calls = 0;
     for (const UiDrawList::Command& c : list.worldCommands()) {
         BindTexture(c.texture);
@@ -480,11 +488,10 @@ int GlBackend::DrawScreenUi(const UiDrawList& ui, int width, int height) {
     glUniform2f(screenSize_, static_cast<float>(width), static_cast<float>(height));
     glUniform1i(screenTex_, 0);
     glBindVertexArray(screenVao_);
-    glBindBuffer(GL_ARRAY_BUFFER, screenVbo_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(ui.vertices().size() * sizeof(UiVertex)),
-                 ui.vertices().data(), GL_STREAM_DRAW);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(ui.indices().size() * sizeof(uint32_t)),
-                 ui.indices().data(), GL_STREAM_DRAW);
+    Stream(GL_ARRAY_BUFFER, screenVbo_, screenVboCapacity_, ui.vertices().data(),
+           ui.vertices().size() * sizeof(UiVertex));
+    Stream(GL_ELEMENT_ARRAY_BUFFER, screenIbo_, screenIboCapacity_, ui.indices().data(),
+           ui.indices().size() * sizeof(uint32_t));
     int calls = 0;
     for (const UiDrawList::Command& c : ui.commands()) {
         if (c.clipped) {
@@ -505,6 +512,10 @@ int GlBackend::DrawScreenUi(const UiDrawList& ui, int width, int height) {
     }
     glDisable(GL_SCISSOR_TEST);
     return calls;
+}
+
+void GlBackend::Finish() const {
+    glFinish();
 }
 
 bool GlBackend::ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) const {

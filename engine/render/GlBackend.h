@@ -23,6 +23,7 @@ class GlBackend {
     // Draws the plan, then the UI, into the current framebuffer; returns the number of draw calls.
     int Draw(const FramePlan& plan, const UiDrawList& ui);
     bool ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) const;
+    void Finish() const;
 
   private:
     uint32_t BindTexture(const Texture* t, int unit = 0);
@@ -41,6 +42,9 @@ class GlBackend {
     uint32_t worldVao_ = 0, worldVbo_ = 0, worldIbo_ = 0;
     uint32_t screenVao_ = 0, screenVbo_ = 0, screenIbo_ = 0;
     uint32_t whiteTex_ = 0;
+    // Bytes each streamed buffer holds.
+    size_t instanceCapacity_ = 0, shadowCapacity_ = 0, worldVboCapacity_ = 0, worldIboCapacity_ = 0,
+           screenVboCapacity_ = 0, screenIboCapacity_ = 0;
     int width_ = 0, height_ = 0;
     Mat4 viewProjection_{1.0f};
 };

@@ -96,30 +96,32 @@ void Mesh::Apply() {
     bounds_ = Bounds::FromMinMax(lo, hi);
 }
 
-std::shared_ptr<Mesh> Mesh::Primitive(PrimitiveType type) {
-    static std::array<std::shared_ptr<Mesh>, 6> cache;
-    auto& slot = cache[static_cast<size_t>(type)];
-    if (!slot) {
-        switch (type) {
-            case PrimitiveType::Box:
-                slot = CreateBox();
-                break;
-            case PrimitiveType::Sphere:
-                slot = CreateSphere();
-                break;
-            case PrimitiveType::Capsule:
-                slot = CreateCapsule();
-                break;
-            case PrimitiveType::Cylinder:
-                slot = CreateCylinder();
-                break;
-            case PrimitiveType::Cone:
-                slot = CreateCone();
-                break;
-            case PrimitiveType::Plane:
-                slot = CreatePlane();
-                break;
-        }
+std::shared_ptr<Mesh> Mesh::Primitive(PrimitiveType type, MeshDetail detail) {
+    static std::array<std::array<std::shared_ptr<Mesh>, 6>, 2> cache;
+    auto& slot = cache[static_cast<size_t>(detail)][static_cast<size_t>(type)];
+    if (slot) return slot;
+    const bool low = detail == MeshDetail::Low;
+    const int slices = low ? 8 : 16;
+    switch (type) {
+        case PrimitiveType::Box:
+            // Nothing to cut finer: both details share one box, and one draw call.
+            slot = low ? Primitive(type) : CreateBox();
+            break;
+        case PrimitiveType::Sphere:
+            slot = CreateSphere(0.5f, slices, low ? 4 : 12);
+            break;
+        case PrimitiveType::Capsule:
+            slot = CreateCapsule(0.5f, 2.0f, slices, low ? 2 : 6);
+            break;
+        case PrimitiveType::Cylinder:
+            slot = CreateCylinder(0.5f, 2.0f, slices);
+            break;
+        case PrimitiveType::Cone:
+            slot = CreateCone(0.5f, 1.0f, slices);
+            break;
+        case PrimitiveType::Plane:
+            slot = low ? Primitive(type) : CreatePlane();
+            break;
     }
     return slot;
 }

@@ -19,6 +19,9 @@ struct MeshVertex {
 };
 
 enum class PrimitiveType { Box, Sphere, Capsule, Cylinder, Cone, Plane };
+// How finely round primitives are cut: Normal for what fills the view (characters, machines),
+// Low for small things drawn by the hundred (bones, coins, gems), a fraction of the triangles.
+enum class MeshDetail { Normal, Low };
 
 // Triangles on the CPU; the renderer uploads them the first time they are drawn and again after
 // Apply(). Triangles wind clockwise seen from their front (the left-handed frame's usual way).
@@ -43,14 +46,16 @@ class Mesh {
     //   Box: 1 x 1 x 1; Sphere: diameter 1; Capsule: height 2, diameter 1 (y up);
     //   Cylinder: height 2, diameter 1; Cone: height 1, base diameter 1, apex up;
     //   Plane: 1 x 1 in x and z, facing up.
-    static std::shared_ptr<Mesh> Primitive(PrimitiveType type);
+    // Normal detail: 16 slices around (a sphere 12 stacks); low: 8 slices (a sphere 4 stacks). A
+    // software renderer pays for every triangle: a dig site draws hundreds of these.
+    static std::shared_ptr<Mesh> Primitive(PrimitiveType type, MeshDetail detail = MeshDetail::Normal);
     // Fresh meshes (for content that reshapes them).
     static std::shared_ptr<Mesh> CreateBox(const Vec3& size = Vec3(1.0f));
-    static std::shared_ptr<Mesh> CreateSphere(float radius = 0.5f, int slices = 24, int stacks = 16);
-    static std::shared_ptr<Mesh> CreateCapsule(float radius = 0.5f, float height = 2.0f, int slices = 24,
-                                               int capStacks = 8);
-    static std::shared_ptr<Mesh> CreateCylinder(float radius = 0.5f, float height = 2.0f, int slices = 24);
-    static std::shared_ptr<Mesh> CreateCone(float radius = 0.5f, float height = 1.0f, int slices = 24);
+    static std::shared_ptr<Mesh> CreateSphere(float radius = 0.5f, int slices = 16, int stacks = 12);
+    static std::shared_ptr<Mesh> CreateCapsule(float radius = 0.5f, float height = 2.0f, int slices = 16,
+                                               int capStacks = 6);
+    static std::shared_ptr<Mesh> CreateCylinder(float radius = 0.5f, float height = 2.0f, int slices = 16);
+    static std::shared_ptr<Mesh> CreateCone(float radius = 0.5f, float height = 1.0f, int slices = 16);
     static std::shared_ptr<Mesh> CreatePlane(const Vec2& size = Vec2(1.0f));
 
     struct GpuCopy {

@@ -34,7 +34,7 @@ int Model::Add(std::string partName, PrimitiveType shape, const Vec3& position, 
                std::optional<Color> color, int parent, const Vec3& eulerAngles) {
     ModelPart p;
     p.name = std::move(partName);
-    p.mesh = Mesh::Primitive(shape);
+    p.mesh = Mesh::Primitive(shape, detail);
     p.position = position;
     p.scale = scale;
     p.eulerAngles = eulerAngles;

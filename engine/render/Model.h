@@ -46,6 +46,8 @@ class Model {
 
     std::string name;
     MaterialRef material;
+    // The detail of the primitives the next Add(name, shape, ...) calls take.
+    MeshDetail detail = MeshDetail::Normal;
     std::vector<ModelPart> parts;
 
     // Appends a part; returns its index, or -1 (with a log line) when it has no mesh or hangs

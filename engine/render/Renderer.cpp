@@ -28,8 +28,10 @@ void RemoveKeepingOrder(std::vector<T*>& v, T* x) {
     v.erase(std::remove(v.begin(), v.end(), x), v.end());
 }
 
+}  // namespace
+
 // The six planes of the view volume (a, b, c, d with the normal pointing inside).
-struct Frustum {
+struct Renderer::Frustum {
     Vec4 planes[6];
     explicit Frustum(const Mat4& m) {
         const Vec4 r0(m[0][0], m[1][0], m[2][0], m[3][0]);
@@ -52,8 +54,6 @@ struct Frustum {
         return false;
     }
 };
-
-}  // namespace
 
 void FramePlan::Clear() {
     instances.clear();
@@ -163,7 +163,7 @@ const FramePlan& Renderer::BuildFrame(int width, int height) {
         if (!r->mesh || !r->material || r->mesh->indices.empty()) continue;
         Mat4 model = r->transform()->localToWorldMatrix();
         Bounds b = r->mesh->bounds().Transformed(model);
-        if (r->castShadows) AddShadow(*r, b);
+        if (r->castShadows) AddShadow(*r, b, frustum);
         if (frustum.Outside(b)) {
             ++plan_.culled;
             continue;
@@ -171,19 +171,45 @@ const FramePlan& Renderer::BuildFrame(int width, int height) {
         items_.push_back(
             Item{r, model, glm::dot(b.center - camPos, camFwd), r->material->EffectiveRenderQueue()});
     }
-    // Opaque: by queue, then grouped by what a draw call shares, near to far inside a group so
-    // the depth test saves the most shading. Transparent: by queue, then far to near.
+    // Opaque: by queue, then grouped by what a draw call shares, near to far inside a group and
+    // the groups of a queue by their nearest member, so the depth test spares the most shading
+    // (the things standing on the ground are drawn before the ground). Transparent: by queue,
+    // then far to near.
     auto key = [](const Item& i) { return std::make_tuple(i.renderer->material->transparent(), i.queue); };
+    auto group = [](const Item& i) {
+        return std::make_tuple(i.renderer->material->shader, i.renderer->mesh.get(), i.renderer->texture());
+    };
     std::sort(items_.begin(), items_.end(), [&](const Item& a, const Item& b) {
         if (key(a) != key(b)) return key(a) < key(b);
         if (a.renderer->material->transparent()) return a.depth > b.depth;
-        auto ga =
-            std::make_tuple(a.renderer->material->shader, a.renderer->mesh.get(), a.renderer->texture());
-        auto gb =
-            std::make_tuple(b.renderer->material->shader, b.renderer->mesh.get(), b.renderer->texture());
-        if (ga != gb) return ga < gb;
+        if (group(a) != group(b)) return group(a) < group(b);
         return a.depth < b.depth;
     });
+    {
+        struct Run {
+            size_t begin, end;
+        };
+        std::vector<Run> runs;
+        for (size_t i = 0; i < items_.size(); ++i) {
+            const Item& it = items_[i];
+            if (it.renderer->material->transparent()) break;  // transparent items keep their order
+            if (runs.empty() || key(items_[runs.back().begin]) != key(it) ||
+                group(items_[runs.back().begin]) != group(it))
+                runs.push_back(Run{i, i + 1});
+            else
+                runs.back().end = i + 1;
+        }
+        std::stable_sort(runs.begin(), runs.end(), [&](const Run& a, const Run& b) {
+            const Item &x = items_[a.begin], &y = items_[b.begin];
+            if (key(x) != key(y)) return key(x) < key(y);
+            return x.depth < y.depth;
+        });
+        sorted_.clear();
+        for (const Run& r : runs)
+            sorted_.insert(sorted_.end(), items_.begin() + static_cast<ptrdiff_t>(r.begin),
+                           items_.begin() + static_cast<ptrdiff_t>(r.end));
+        std::copy(sorted_.begin(), sorted_.end(), items_.begin());
+    }
 
     plan_.instances.reserve(items_.size());
     bool seenTransparent = false;
@@ -212,7 +238,7 @@ const FramePlan& Renderer::BuildFrame(int width, int height) {
     return plan_;
 }
 
-void Renderer::AddShadow(const MeshRenderer&, const Bounds& b) {
+void Renderer::AddShadow(const MeshRenderer&, const Bounds& b, const Frustum& frustum) {
     const float bottom = b.min().y;
     float ground = bottom;
     float fade = 1.0f;
@@ -224,6 +250,8 @@ void Renderer::AddShadow(const MeshRenderer&, const Bounds& b) {
     if (fade <= 0) return;
     const float radius = std::max(b.extents.x, b.extents.z) * shadowScale;
     if (radius <= 0) return;
+    // A caster out of view may still throw its shadow into view: test the disc itself.
+    if (frustum.Outside(Bounds{Vec3(b.center.x, ground, b.center.z), Vec3(radius, 0.05f, radius)})) return;
     plan_.shadows.push_back(ShadowBlob{Vec3(b.center.x, ground, b.center.z), radius, shadowStrength * fade});
 }
 
@@ -268,6 +296,10 @@ void Renderer::RenderFrame() {
     stats_.culled = plan.culled;
     stats_.shadows = static_cast<int>(plan.shadows.size());
     stats_.drawCalls = gl_->Draw(plan, ui_);
+}
+
+void Renderer::Finish() const {
+    if (gl_) gl_->Finish();
 }
 
 bool Renderer::ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) const {

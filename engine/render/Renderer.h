@@ -51,6 +51,8 @@ class Renderer : public Subsystem {
     const FramePlan& BuildFrame(int width, int height);
     // Builds and draws a frame of Screen's size into the current framebuffer now.
     void RenderFrame();
+    // Waits until the GPU has drawn everything asked of it (timing, benchmarks); no-op headless.
+    void Finish() const;
     // The pixels of the framebuffer drawn last, rows from the top, RGBA.
     bool ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) const;
     // Writes RGBA pixels (rows from the top) as a PNG, whole or not at all.
@@ -88,7 +90,8 @@ class Renderer : public Subsystem {
 
   private:
     void AddLines(const LineRenderer& line, const Vec3& cameraPos);
-    void AddShadow(const MeshRenderer& r, const Bounds& b);
+    struct Frustum;
+    void AddShadow(const MeshRenderer& r, const Bounds& b, const Frustum& frustum);
 
     World& world_;
     std::vector<MeshRenderer*> renderers_;
@@ -109,6 +112,7 @@ class Renderer : public Subsystem {
         int queue;
     };
     std::vector<Item> items_;
+    std::vector<Item> sorted_;
 };
 
 }  // namespace bf

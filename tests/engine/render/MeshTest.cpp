@@ -8,15 +8,17 @@ namespace bf {
 namespace {
 
 struct PrimitiveCase {
+    const char* name;
     PrimitiveType type;
     Vec3 size;
+    MeshDetail detail = MeshDetail::Normal;
 };
 
 class MeshTest : public ::testing::TestWithParam<PrimitiveCase> {};
 
 TEST_P(MeshTest, PrimitivesHaveTheirSizeAndFaceOutwards) {
     const PrimitiveCase& c = GetParam();
-    MeshRef m = Mesh::Primitive(c.type);
+    MeshRef m = Mesh::Primitive(c.type, c.detail);
     ASSERT_FALSE(m->indices.empty());
     EXPECT_EQ(m->indices.size() % 3, 0u);
     EXPECT_NEAR(glm::length(m->bounds().size() - c.size), 0.0f, 1e-4f);
@@ -34,16 +36,30 @@ TEST_P(MeshTest, PrimitivesHaveTheirSizeAndFaceOutwards) {
         Vec3 mid = (a.position + b.position + d.position) / 3.0f;
         EXPECT_GE(glm::dot(face, mid), -1e-6f) << "triangle " << t / 3;
     }
-    EXPECT_EQ(Mesh::Primitive(c.type), m) << "primitives are shared";
+    EXPECT_EQ(Mesh::Primitive(c.type, c.detail), m) << "primitives are shared";
+    if (c.detail == MeshDetail::Low && c.type != PrimitiveType::Box && c.type != PrimitiveType::Plane) {
+        EXPECT_LE(m->indices.size() * 2, Mesh::Primitive(c.type)->indices.size())
+            << "at most half the triangles";
+    }
 }
 
+using PT = PrimitiveType;
+constexpr MeshDetail LOW = MeshDetail::Low;
 INSTANTIATE_TEST_SUITE_P(Primitives, MeshTest,
-                         ::testing::Values(PrimitiveCase{PrimitiveType::Box, {1, 1, 1}},
-                                           PrimitiveCase{PrimitiveType::Sphere, {1, 1, 1}},
-                                           PrimitiveCase{PrimitiveType::Capsule, {1, 2, 1}},
-                                           PrimitiveCase{PrimitiveType::Cylinder, {1, 2, 1}},
-                                           PrimitiveCase{PrimitiveType::Cone, {1, 1, 1}},
-                                           PrimitiveCase{PrimitiveType::Plane, {1, 0, 1}}));
+                         ::testing::Values(PrimitiveCase{"Box", PT::Box, {1, 1, 1}},
+                                           PrimitiveCase{"Sphere", PT::Sphere, {1, 1, 1}},
+                                           PrimitiveCase{"Capsule", PT::Capsule, {1, 2, 1}},
+                                           PrimitiveCase{"Cylinder", PT::Cylinder, {1, 2, 1}},
+                                           PrimitiveCase{"Cone", PT::Cone, {1, 1, 1}},
+                                           PrimitiveCase{"Plane", PT::Plane, {1, 0, 1}},
+                                           PrimitiveCase{"LowBox", PT::Box, {1, 1, 1}, LOW},
+                                           PrimitiveCase{"LowSphere", PT::Sphere, {1, 1, 1}, LOW},
+                                           PrimitiveCase{"LowCapsule", PT::Capsule, {1, 2, 1}, LOW},
+                                           PrimitiveCase{"LowCylinder", PT::Cylinder, {1, 2, 1}, LOW},
+                                           PrimitiveCase{"LowCone", PT::Cone, {1, 1, 1}, LOW}),
+                         [](const ::testing::TestParamInfo<PrimitiveCase>& i) {
+                             return std::string(i.param.name);
+                         });
 
 TEST(BoundsTest, TransformedBoundsHoldTheRotatedBox) {
     Bounds b{Vec3(0), Vec3(1, 0.5f, 0.25f)};

@@ -99,6 +99,43 @@ TEST_F(RendererTest, TransparentObjectsComeAfterOpaqueOnesInQueueOrderThenFarToN
         << "a later queue draws last even when it is nearest";
 }
 
+TEST_F(RendererTest, OpaqueCallsOfAQueueGoNearestFirstSoWhatStandsOnTheGroundHidesItCheaply) {
+    auto ground = std::make_shared<Material>("ground", ShaderKind::Lit);
+    auto digger = std::make_shared<Material>("digger", ShaderKind::Lit);
+    AddBox(Vec3(0, 0, 40), ground, Mesh::Primitive(PrimitiveType::Plane));
+    AddBox(Vec3(0, 0, 30), ground, Mesh::Primitive(PrimitiveType::Plane));
+    AddBox(Vec3(1, 0, 8), digger, Mesh::Primitive(PrimitiveType::Sphere));
+    AddBox(Vec3(-1, 0, 3), digger, Mesh::Primitive(PrimitiveType::Sphere));
+    AddBox(Vec3(0, 0, 5), opaque);
+    const FramePlan& plan = Plan();
+    ASSERT_EQ(plan.batches.size(), 3u);
+    EXPECT_EQ(plan.batches[0].mesh, Mesh::Primitive(PrimitiveType::Sphere).get()) << "nearest member at 3";
+    EXPECT_EQ(plan.batches[0].instanceCount, 2u);
+    EXPECT_EQ(plan.batches[1].mesh, Mesh::Primitive(PrimitiveType::Box).get());
+    EXPECT_EQ(plan.batches[2].mesh, Mesh::Primitive(PrimitiveType::Plane).get());
+    EXPECT_EQ(Vec3(plan.instances[0].model[3]), Vec3(-1, 0, 3)) << "near to far inside a call";
+}
+
+TEST_F(RendererTest, ShadowsOutOfViewAreLeftOutButACasterOutOfViewStillShadesWhatIsInView) {
+    Renderer& r = world.Get<Renderer>();
+    r.shadowGround = [](const Vec3&, float& y) {
+        y = 0;
+        return true;
+    };
+    camera->transform()->SetPosition(Vec3(0, 10, 0));
+    camera->transform()->SetEulerAngles(Vec3(90, 0, 0));  // straight down at the origin
+    AddBox(Vec3(0, 1, 0), opaque)->castShadows = true;
+    AddBox(Vec3(500, 1, 0), opaque)->castShadows = true;  // far out of view, and its shadow too
+    // Above the top of the view, its shadow on the ground below inside it.
+    MeshRenderer* overhead = AddBox(Vec3(2, 9.9f, 0), opaque);
+    overhead->castShadows = true;
+    r.shadowFadeHeight = 20;
+    const FramePlan& plan = Plan();
+    EXPECT_EQ(plan.culled, 2);
+    ASSERT_EQ(plan.shadows.size(), 2u);
+    EXPECT_FLOAT_EQ(plan.shadows[1].center.x, 2.0f);
+}
+
 TEST_F(RendererTest, OnlyEnabledRenderersOnActiveObjectsInViewAreDrawn) {
     MeshRenderer* shown = AddBox(Vec3(0, 0, 0), opaque);
     AddBox(Vec3(0, 0, -20), opaque);                   // behind the camera
