@@ -39,6 +39,28 @@ struct HudScene : ::testing::Test {
 };
 }  // namespace
 
+TEST_F(HudScene, SiteLabelFollowsThePitsDepthAndTheSiteCrossings) {
+    EXPECT_EQ(hud->holeText->text, "HOLE 1");
+    EXPECT_EQ(hud->holeProgressText->text, "0/100");
+
+    DirtArea* pit = LevelManager::instance()->GetCurrentDirtArea();
+    ASSERT_NE(pit, nullptr);
+    pit->upperCurrentLevel = 57;
+    pit->UpdateDepthText();
+    EXPECT_EQ(hud->holeProgressText->text, "57/100");
+    EXPECT_NEAR(hud->holeProgressFill->fillAmount, 0.57f, 1e-6f);
+
+    // Over the bridge to the second site, which has no pit yet, and back.
+    LevelManager* levels = LevelManager::instance();
+    levels->OnEnterBridgePoint(BridgeDirection::LEFT);
+    levels->OnEnterBridgePoint(BridgeDirection::RIGHT);
+    EXPECT_EQ(hud->holeText->text, "HOLE 2");
+    levels->OnEnterBridgePoint(BridgeDirection::RIGHT);
+    levels->OnEnterBridgePoint(BridgeDirection::LEFT);
+    EXPECT_EQ(hud->holeText->text, "HOLE 1");
+    EXPECT_EQ(hud->holeProgressText->text, "57/100");
+}
+
 TEST_F(HudScene, EachCoinIconRefreshesTheGoldCounterWhenItLands) {
     Player* player = Player::instance();
     UIManager* ui = UIManager::instance();
