@@ -6,8 +6,19 @@
 #include <vector>
 
 #include "app/GameRunner.h"
+#include "content/Scenes.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/platform/Platform.h"
+#include "engine/services/FakeHaptics.h"
+#include "engine/ui/FloatingJoystick.h"
 #include "game/core/SaveData.h"
+#include "game/core/SaveManager.h"
+#include "game/dig/DirtArea.h"
+#include "game/dig/LevelManager.h"
+#include "game/player/PlayerController.h"
 #include "support/TempDir.h"
 #include "support/TestDataDir.h"
 
@@ -88,4 +99,78 @@ TEST_F(DiggerPlays, DigsUntilTheSecondLevelAndClimbsTheLadderOutOfThePit) {
     EXPECT_EQ(save.playerData.playerLevel, 2);
     EXPECT_GE(save.playerData.currentExp, 0);
     EXPECT_LT(save.playerData.currentExp, 55);
+}
+
+// ---------------------------------------------------------------- the lift
+
+namespace {
+
+constexpr float DT = 1.0f / 60;
+
+// The game scene with its first site dug down to depth 100, where the lift is on; the stick is
+// steered by where the character is, the way a person steers it.
+struct LiftAtDepthHundred : ::testing::Test {
+    test::ScopedDataDir data;
+    FakeHaptics haptics;
+    Haptics::Override hapticsOverride{haptics};
+    LogCapture log;
+    World world;
+    game::PlayerController* pc = nullptr;
+
+    void SetUp() override {
+        content::RegisterScenes(world);
+        ASSERT_TRUE(world.LoadSceneNow(content::GAME_SCENE));
+        world.Run(game::SaveManager::LOADING_SECONDS + 0.25f, DT);
+        game::DirtArea* pit = game::LevelManager::instance()->GetCurrentDirtArea();
+        ASSERT_NE(pit, nullptr);
+        pit->SetDirtLevel(game::DirtArea::LIFT_DEPTH);
+        ASSERT_TRUE(pit->isLiftOn);
+        pc = game::PlayerController::instance();
+        world.Run(0.25f, DT);
+    }
+    Vec3 At() const { return pc->transform()->position(); }
+    // Holds the stick at `stick` until `done` or `seconds`; true when `done` came.
+    template <class F>
+    bool Steer(Vec2 stick, F done, float seconds) {
+        Input::Of(world).SetStick(stick);
+        for (float t = 0; t < seconds; t += DT) {
+            if (done()) return true;
+            world.Step(DT);
+        }
+        return done();
+    }
+};
+
+}  // namespace
+
+TEST_F(LiftAtDepthHundred, RidesDownIntoThePitAndBackUpToTheExit) {
+    // Round the pit's right side to the surface behind it, then in front of the lift.
+    ASSERT_TRUE(Steer({1, 0}, [&] { return At().x >= 11.5f; }, 4));
+    ASSERT_TRUE(Steer({0, 1}, [&] { return At().z >= 10.5f; }, 6));
+    ASSERT_TRUE(Steer({-1, 0}, [&] { return At().x <= 5.0f; }, 3));
+    const float surface = At().y;
+    // Walking towards the pit into the lift's top end starts the ride down.
+    ASSERT_TRUE(Steer({0, -1}, [&] { return pc->onLift; }, 3)) << "at " << At().x << ", " << At().z;
+    EXPECT_EQ(pc->liftState, game::LiftState::DOWN);
+    EXPECT_TRUE(pc->joyStick->paused());
+    ASSERT_TRUE(Steer({0, 0}, [&] { return !pc->onLift; }, 4));
+    EXPECT_TRUE(log.Contains("the lift reached the pit floor"));
+    EXPECT_LT(At().y, surface - 1.5f) << "down in the pit";
+    EXPECT_TRUE(pc->onDirt);
+    EXPECT_EQ(pc->transform()->localScale(), Vec3(1.0f));
+    EXPECT_FALSE(pc->joyStick->paused());
+    world.Run(0.5f, DT);
+
+    // Back into the lift's bottom end: the ride up ends at the exit on the surface.
+    ASSERT_TRUE(Steer({0, 1}, [&] { return pc->onLift; }, 3)) << "at " << At().x << ", " << At().z;
+    EXPECT_EQ(pc->liftState, game::LiftState::UP);
+    ASSERT_TRUE(Steer({0, 0}, [&] { return !pc->onLift && pc->liftControl; }, 6));
+    EXPECT_TRUE(log.Contains("stepped off the lift onto"));
+    world.Run(0.3f, DT);
+    EXPECT_NEAR(At().y, surface, 0.1f);
+    EXPECT_GT(At().z, 10.0f) << "at the exit behind the pit";
+    EXPECT_EQ(pc->liftState, game::LiftState::NONE);
+    EXPECT_FALSE(pc->joyStick->paused());
+    EXPECT_FALSE(pc->myRB->isKinematic());
+    EXPECT_EQ(pc->transform()->localScale(), Vec3(1.0f));
 }
