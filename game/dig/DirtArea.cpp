@@ -192,6 +192,8 @@ void DirtArea::SetNewActiveDirtLevel() {
                                                                     Vec3(0.0f, yOffset, 0.0f));
             PlaceDepthFollowers();
             SetWallMat();
+            // The baked surface stays where it was baked: the helpers need it on the new floor.
+            RebuildNavigation();
         }
     }
     if (!isLiftOn && upperCurrentLevel >= LIFT_DEPTH) TurnOnLift();

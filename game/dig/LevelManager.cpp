@@ -4,6 +4,7 @@
 #include "engine/core/World.h"
 #include "game/checkpoints/SubmissionCheckPoint.h"
 #include "game/core/SaveManager.h"
+#include "game/dig/DirtArea.h"
 #include "game/dig/Level.h"
 #include "game/services/AnalyticsManager.h"
 #include "game/ui/UIManager.h"
@@ -46,6 +47,8 @@ void LevelManager::OnLoad(const LevelSaveData& save) {
         Level* level = activeLevelArea[static_cast<size_t>(i)];
         if (!level) continue;
         const size_t s = static_cast<size_t>(i);
+        if (level->dirtArea && s < save.dirtAreaSaveDataList.size())
+            level->dirtArea->SetDirtLevel(save.dirtAreaSaveDataList[s].upperDirtLevel);
         if (s < save.loggedDinoEventList.size())
             level->myLevelData.loggedDinoEvent = save.loggedDinoEventList[s];
 
