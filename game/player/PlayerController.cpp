@@ -350,6 +350,8 @@ void PlayerController::OnCollect(FossilCollectible* collectible) {
     currentBagYOffSet += collectible->myDiamater;
     collected.push_back(collectible);
     RefreshNameTag();
+    if (player->collectibleAmt >= player->maxCarryCapacity)
+        Log::Info("bag full: {} of {} bones", currentCollectibleCounter, player->maxCarryCapacity);
 }
 
 void PlayerController::RefreshNameTag() {
