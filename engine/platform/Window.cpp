@@ -176,6 +176,17 @@ void Window::Close() {
     pointerFinger_ = -1;
 }
 
+bool Window::MakeCurrent() {
+    if (!window_ || !gl_) return false;
+    if (SDL_GL_MakeCurrent(Sdl(window_), static_cast<SDL_GLContext>(gl_)) != 0) {
+        Log::Error("Window: cannot make its GL context current: {}", SDL_GetError());
+        return false;
+    }
+    GlContextRegistry::MadeCurrent(context_);
+    RefreshScreenSize();
+    return true;
+}
+
 void Window::RefreshScreenSize() {
     if (!window_) return;
     int pw = 0, ph = 0, ww = 0, wh = 0;

@@ -44,6 +44,9 @@ class Window {
     // The GL context's number in GlContextRegistry (0 when closed).
     uint64_t context() const { return context_; }
 
+    // Makes this window's context the current one again (after another window came and went).
+    bool MakeCurrent();
+
     // Hands this frame's pending SDL events to the world's input.
     void PumpEvents(World& world);
     // One SDL event, as PumpEvents hands it on (exposed for tests).

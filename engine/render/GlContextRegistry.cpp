@@ -14,6 +14,10 @@ uint64_t GlContextRegistry::Opened() {
     return g_live;
 }
 
+void GlContextRegistry::MadeCurrent(uint64_t context) {
+    g_live = context;
+}
+
 void GlContextRegistry::Closed(uint64_t context) {
     if (g_live == context) g_live = 0;
 }

@@ -10,6 +10,8 @@ class GlContextRegistry {
   public:
     // A new context became current; returns its number (never 0).
     static uint64_t Opened();
+    // A context opened earlier became current again.
+    static void MadeCurrent(uint64_t context);
     // The current context is about to close.
     static void Closed(uint64_t context);
     // The live context, 0 when none.

@@ -16,7 +16,8 @@ inline Window* OffscreenWindow() {
         o.resizable = false;
         if (!window.Open(o)) return nullptr;
     }
-    return window.isOpen() ? &window : nullptr;
+    // Another test's window may have come and gone since: draw into this one again.
+    return window.isOpen() && window.MakeCurrent() ? &window : nullptr;
 }
 
 }  // namespace bf::test
