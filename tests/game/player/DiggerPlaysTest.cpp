@@ -101,6 +101,35 @@ TEST_F(DiggerPlays, DigsUntilTheSecondLevelAndClimbsTheLadderOutOfThePit) {
     EXPECT_LT(save.playerData.currentExp, 55);
 }
 
+TEST_F(DiggerPlays, FromASaveAtDepthHundredRidesTheLiftDownAndUp) {
+    // A first run makes the new game's save; the pit is then set down to depth 100 in it.
+    ASSERT_EQ(Play(5, "4.9 quit\n"), 0);
+    game::SaveData save = Saved();
+    ASSERT_EQ(save.levelData.dirtAreaSaveDataList.size(), 1u);
+    save.levelData.dirtAreaSaveDataList[0].upperDirtLevel = 100;
+    Write("PlayerSave", save.ToJson());
+
+    // Round the pit's right side to the lift behind it, down towards the pit into its top end,
+    // then, on the pit floor, back into its bottom end.
+    const std::string script =
+        "4.5 stick 1 0\n6.2 stick 0 1\n9.8 stick -1 0\n10.75 stick 0 -1\n11.5 stick 0 0\n"
+        "14.5 stick 0 1\n16 stick 0 0\n21 quit\n";
+    ASSERT_EQ(Play(22, script), 0);
+    const std::string log = Log();
+    const size_t down = log.find("riding the lift down");
+    const size_t floor = log.find("the lift reached the pit floor at (5.0, -199.0, 7.0)");
+    const size_t up = log.find("riding the lift up");
+    const size_t exit = log.find("stepped off the lift onto (5.0, 0.0, 11.0)");
+    ASSERT_NE(down, std::string::npos) << log;
+    ASSERT_NE(floor, std::string::npos) << log;
+    ASSERT_NE(up, std::string::npos) << log;
+    ASSERT_NE(exit, std::string::npos) << log;
+    EXPECT_LT(down, floor);
+    EXPECT_LT(floor, up);
+    EXPECT_LT(up, exit);
+    EXPECT_EQ(Saved().levelData.dirtAreaSaveDataList[0].upperDirtLevel, 100);
+}
+
 // ---------------------------------------------------------------- the lift
 
 namespace {
