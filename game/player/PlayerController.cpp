@@ -73,9 +73,9 @@ void PlayerController::Update() {
 
 void PlayerController::Climb(float vertical, float dt) {
     if (myRB) myRB->SetVelocity(Vec3(0, vertical * climbSpeed, 0));
-    // Upright on the rungs; below 100 frames a second this is a snap.
-    Vec3 euler = transform()->eulerAngles();
-    transform()->SetEulerAngles(glm::mix(euler, Vec3(0.0f), Math::Clamp01(dt * 100)));
+    // Upright on the rungs; below 100 frames a second this is a snap. Turned the short way (a
+    // blend of the angles themselves would swing 350 degrees round through 180 at high rates).
+    transform()->SetRotation(Math::Nlerp(transform()->rotation(), Math::Identity(), Math::Clamp01(dt * 100)));
     if (vertical != 0) SetAnimation(Const::ANIMATE_CLIMB);
 }
 
