@@ -49,6 +49,7 @@ const Color GEM_CANNOT_COLLECT = Colors::FromBytes(78, 104, 128);
 MeshRef BoneMesh() {
     static const MeshRef mesh = [] {
         Model m("bone");
+        m.detail = MeshDetail::Low;  // small and drawn by the hundred
         // The shaft: the cylinder stands in y, a quarter turn about z lays it along x.
         m.Add("Shaft", PrimitiveType::Cylinder, Vec3(0), Vec3(0.13f, 0.34f, 0.13f), Colors::WHITE, -1,
               Vec3(0, 0, 90));
@@ -63,6 +64,7 @@ MeshRef BoneMesh() {
 MeshRef CoinMesh() {
     static const MeshRef mesh = [] {
         Model m("coin");
+        m.detail = MeshDetail::Low;  // small and drawn by the hundred
         // A rim a shade darker than the raised face.
         m.Add("Rim", PrimitiveType::Cylinder, Vec3(0), Vec3(COIN_RADIUS * 2, 0.04f, COIN_RADIUS * 2),
               Color(0.8f, 0.8f, 0.8f, 1));
@@ -78,6 +80,7 @@ MeshRef CoinMesh() {
 MeshRef GemMesh() {
     static const MeshRef mesh = [] {
         Model m("gem");
+        m.detail = MeshDetail::Low;  // small and drawn by the hundred
         // A low crown over a deep point, like a cut stone.
         m.Add("Crown", PrimitiveType::Cone, Vec3(0, 0.07f, 0), Vec3(0.42f, 0.14f, 0.42f), Colors::WHITE);
         m.Add("Pavilion", PrimitiveType::Cone, Vec3(0, -0.14f, 0), Vec3(0.42f, 0.28f, 0.42f),
