@@ -208,3 +208,34 @@ TEST(DigPitHeadless, ADiggerReachesDepthOneHundredWithTheLiftOnAndTheDepthSurviv
     EXPECT_NEAR(pit->currentActiveDirtLevel->transform()->position().y, -DigSiteLayout::BLOCK * reached, 1e-2f);
     EXPECT_NEAR(pit->lift->bottomLiftTrigger->transform()->position().y, -DigSiteLayout::BLOCK * reached, 1e-2f);
 }
+
+TEST(DigPitHeadless, AGoldLayerAnnouncesItselfOnceAndComesBackFullOfCoins) {
+    test::ScopedDataDir dir;
+    GameWorld g;
+    DirtArea* pit = g.pit();
+    g.levels()->rollValue = [] { return 0.2f; };  // every roll hits, amounts of one
+    Digger digger(g.world);
+    auto announcements = [&] {
+        int n = 0;
+        for (Text* t : g.world.FindObjectsOfType<Text>())
+            if (t->text.find("GOLD LAYER BELOW!") != std::string::npos) ++n;
+        return n;
+    };
+    DirtLevel* second = nullptr;
+    for (int frame = 0; frame < 60 * 60 && pit->upperCurrentLevel < 2; ++frame) {
+        if (pit->upperCurrentLevel == 1 && !second) second = pit->currentActiveDirtLevel;
+        digger.Aim(pit);
+        g.world.Step(DT);
+    }
+    ASSERT_EQ(pit->upperCurrentLevel, 2);
+    // The first layer the character finished only counted; the second rolled and hit.
+    EXPECT_EQ(pit->playerDuggedLevelAmt, 0);
+    EXPECT_EQ(announcements(), 1);
+    ASSERT_NE(second, nullptr);
+    for (Dirt* block : second->spawnedDirt) {
+        EXPECT_TRUE(block->isGold);
+        EXPECT_TRUE(block->goldVFX->activeSelf());
+        EXPECT_EQ(block->collectiblesGoldContained.size(), 1u);
+        EXPECT_TRUE(block->collectiblesContained.empty());
+    }
+}
