@@ -299,8 +299,11 @@ void SaveManager::SaveAIData(const AIData& data, int32_t index, bool monumentRou
 }
 
 void SaveManager::SaveLoggedDinoData() {
+    SaveLoggedDinoData(CurrentSite());
+}
+
+void SaveManager::SaveLoggedDinoData(int32_t site) {
     LevelSaveData& l = EnsureSave().levelData;
-    const int32_t site = CurrentSite();
     if (!InRange(site, l.loggedDinoEventList)) {
         Log::Error("SaveLoggedDinoData: no site {}; nothing saved", site);
         return;

@@ -67,6 +67,9 @@ class SaveManager : public Singleton<SaveManager> {
     void SaveAIData(const AIData& data, int32_t index, bool monumentRoute);
     // The current site's bone dinosaur completion was logged.
     void SaveLoggedDinoData();
+    // Site `levelIndex`'s bone dinosaur completion was logged (a helper may complete a site
+    // the player is not on).
+    void SaveLoggedDinoData(int32_t levelIndex);
     void SaveNewUnlockedHelperHub(int32_t level);
     void SaveNewUnlockedMonument(int32_t level);
     void SaveNewUnlockedPetHub(int32_t level);

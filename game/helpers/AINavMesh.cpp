@@ -30,6 +30,14 @@ void AINavMesh::OnCollect(FossilCollectible*) {
     // Stub: a helper's bag arrives with the helpers' own work; the bone keeps lying.
 }
 
+void AINavMesh::EarnMoney(Transform*, int, std::function<void()>) {
+    // Stub: the behaviour arrives with the helpers' own work.
+}
+
+void AINavMesh::PayMonument(SubmissionCheckPoint*, std::function<void()>) {
+    // Stub: the behaviour arrives with the helpers' own work.
+}
+
 void AINavMesh::SetAnimation(const std::string&) {
     // Stub: the behaviour arrives with the helpers' own work.
 }

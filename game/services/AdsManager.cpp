@@ -15,4 +15,13 @@ void AdsManager::ShowInterstitialAd() {
     // Stub: the showing arrives with this manager's own work.
 }
 
+void AdsManager::ShowRewardedAd(std::function<void()> success, std::function<void()>) {
+    ++rewardedRequests;
+    if (skipAds) {
+        if (success) success();
+        return;
+    }
+    // Stub: the showing arrives with this manager's own work.
+}
+
 }  // namespace bf::game

@@ -6,8 +6,9 @@ void AnalyticsManager::Awake() {
     RegisterSingleton();
 }
 
-void AnalyticsManager::LogAnalyticsEvent(LOGEVENTTYPE, int) {
-    // Stub: the behaviour arrives with this manager's own work.
+void AnalyticsManager::LogAnalyticsEvent(LOGEVENTTYPE event, int keyVal) {
+    loggedEvents.emplace_back(event, keyVal);
+    // Stub: the sending arrives with this manager's own work.
 }
 
 void AnalyticsManager::Initialize() {

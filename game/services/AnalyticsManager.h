@@ -1,4 +1,7 @@
 #pragma once
+#include <utility>
+#include <vector>
+
 #include "game/core/Singleton.h"
 
 namespace bf::game {
@@ -20,6 +23,9 @@ class AnalyticsManager : public Singleton<AnalyticsManager> {
     void Initialize();
     // Sends one milestone as a progression event.
     void LogAnalyticsEvent(LOGEVENTTYPE event, int keyVal);
+
+    // Every milestone reported, in order. Stub: kept until the analytics service arrives.
+    std::vector<std::pair<LOGEVENTTYPE, int>> loggedEvents;
 };
 
 }  // namespace bf::game

@@ -18,4 +18,9 @@ void TutorialManager::DoStep1() {
     // Stub: the behaviour arrives with this manager's own work.
 }
 
+Routine TutorialManager::WaitHitDirt(bool) {
+    // Stub: the behaviour arrives with this manager's own work.
+    co_return;
+}
+
 }  // namespace bf::game

@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/core/Routine.h"
 #include "game/core/SaveData.h"
 #include "game/core/Singleton.h"
 
@@ -9,8 +10,18 @@ class TutorialManager : public Singleton<TutorialManager> {
   public:
     // Whether the player has finished the tutorial.
     bool tutorialCompleted = false;
+    // The first load was collected: the next complete sale saves the selling milestone.
+    bool step4 = false;
+    // Waiting for the gold for the helper hub.
+    bool step6 = false;
+    // Waiting for the gold for the science lab.
+    bool step8 = false;
+    // (After a restart) the donation milestone is still open.
+    bool step9 = false;
     // The science lab was bought in the tutorial: guidance leads to its donation volume.
     bool step10 = false;
+    // Waiting for the gold for the next dig site.
+    bool step11 = false;
 
     void Awake() override;
     // Prepares the tutorial's markers.
@@ -19,6 +30,9 @@ class TutorialManager : public Singleton<TutorialManager> {
     void OnLoad(const TutorialSaveData& data);
     // Starts the first tutorial step of a new game.
     void DoStep1();
+    // Runs on the player controller until the character hits dirt. Stub: ends at once until
+    // the tutorial's own work arrives.
+    Routine WaitHitDirt(bool step2);
 };
 
 }  // namespace bf::game

@@ -17,8 +17,11 @@ class RectTransform;
 namespace bf::game {
 
 class AINavMesh;
+class CodexCanvas;
 class FloatingUI;
+class HelperCanvas;
 class InGameCanvas;
+class PetShopCanvas;
 class SettingsCanvas;
 
 // Owns the canvases, the HUD, the loading screen and the pools of floating texts and coin icons.
@@ -33,6 +36,9 @@ class UIManager : public Singleton<UIManager> {
 
     InGameCanvas* inGameCanvas = nullptr;
     SettingsCanvas* settingsCanvas = nullptr;  // the settings panel (its switches so far)
+    PetShopCanvas* petShopCanvas = nullptr;    // the pet shop (its opening so far)
+    HelperCanvas* helperCanvas = nullptr;      // the helper shop (its opening so far)
+    CodexCanvas* codexCanvas = nullptr;        // the codex (its new marks so far)
     TemplateRef aiNameTemplate;      // a helper's name tag (carries an AIFloatingNameText)
     TemplateRef floatingUITemplate;  // one floating text (carries a FloatingUI)
     Transform* floatingUIHolder = nullptr;
