@@ -293,12 +293,15 @@ GameObject* BuildCharacter(World& world, const Vec3& position, const CharacterTu
     Rig rig = BuildModel(world, model->transform(), bagPos);
     Animator* animator = BuildAnimator(model, rig);
 
-    // The guidance line; its points and looks are set when a path is shown.
+    // The guidance line: a bright ribbon from the character's feet that thins and fades
+    // towards where it leads. Hidden until a path is shown; its points are set then.
     GameObject* path = world.CreateObject("GuidancePath");
     auto* line = path->AddComponent<LineRenderer>();
-    line->SetWidth(0.35f);
-    line->SetColor(Color(1.0f, 0.95f, 0.35f, 0.85f));
-    line->SetEnabled(false);
+    line->startWidth = 0.5f;
+    line->endWidth = 0.3f;
+    line->startColor = Color(1.0f, 0.93f, 0.3f, 0.95f);
+    line->endColor = Color(1.0f, 0.78f, 0.2f, 0.7f);
+    path->SetActive(false);
 
     // The name tag floats over the character on its own (it follows, it is not a child).
     game::FloatingNameText* nameTag = BuildPlayerNameTag(world, root);

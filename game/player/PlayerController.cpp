@@ -1,6 +1,9 @@
 #include "game/player/PlayerController.h"
 
+#include <algorithm>
 #include <exception>
+#include <iterator>
+#include <limits>
 
 #include "engine/animation/Animator.h"
 #include "engine/core/Log.h"
@@ -11,18 +14,30 @@
 #include "engine/tween/TransformTweens.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/FloatingJoystick.h"
+#include "engine/physics/Collider.h"
+#include "engine/ui/Image.h"
+#include "game/checkpoints/DNAShooter.h"
+#include "game/checkpoints/SubmissionCheckPoint.h"
+#include "game/collectibles/CollectibleManager.h"
 #include "game/collectibles/FossilCollectible.h"
 #include "game/core/Const.h"
 #include "game/core/Util.h"
+#include "game/core/SaveManager.h"
+#include "game/dig/DirtArea.h"
 #include "game/dig/Ladder.h"
+#include "game/dig/LadderTrigger.h"
+#include "game/dig/Level.h"
 #include "game/dig/LevelManager.h"
 #include "game/dig/Lift.h"
 #include "game/dig/LiftCarrier.h"
 #include "game/dig/LiftTrigger.h"
 #include "game/player/Player.h"
 #include "game/services/AdsManager.h"
+#include "game/services/AnalyticsManager.h"
+#include "game/services/AudioManager.h"
 #include "game/tutorial/TutorialManager.h"
 #include "game/ui/FloatingNameText.h"
+#include "game/ui/PopUpAnimation.h"
 #include "game/ui/SettingsCanvas.h"
 #include "game/ui/UIManager.h"
 
@@ -361,22 +376,368 @@ void PlayerController::RefreshNameTag() {
                                                player->maxCarryCapacity, player->CalculateExpFillAmt());
 }
 
-void PlayerController::EarnMoney(Transform*, int, std::function<void()>, SubmissionCheckPoint*) {
-    // Stub: the hand-off arrives with the checkpoints.
+void PlayerController::OnBagEmptiedAtStation() {
+    TutorialManager* tutorial = TutorialManager::instance();
+    Player* player = Player::instance();
+    if (!tutorial || !player) return;
+    SaveManager* save = SaveManager::instance();
+    if (tutorial->step4) {
+        if (save) save->SaveTutorialProgress(false, true, false, false, false, false);
+        ShowToDirtAreaPath(false);
+    }
+    // Only the first open milestone is looked at; it waits while the gold falls short.
+    if (tutorial->step6) {
+        if (player->Gold() < TUTORIAL_HELPER_HUB_GOLD) return;
+        ShowToHelperZone();
+        tutorial->step6 = false;
+        tutorial->step8 = true;
+    } else if (tutorial->step8) {
+        if (player->Gold() < TUTORIAL_SCIENCE_LAB_GOLD) return;
+        ShowToSciencelabUnlock();
+        tutorial->step8 = false;
+    } else if (tutorial->step11) {
+        if (player->Gold() < TUTORIAL_NEXT_SITE_GOLD) return;
+        LevelManager* levels = LevelManager::instance();
+        Level* level = levels ? levels->GetCurrentLevel() : nullptr;
+        SubmissionCheckPoint* unlocker = level ? level->GetLevelUnlocker() : nullptr;
+        if (unlocker && unlocker->unlocked) {
+            if (save) save->SaveTutorialProgress(true, true, true, true, true, true);
+            tutorial->tutorialCompleted = true;
+        } else {
+            ShowNewLevelUnlock();
+        }
+        tutorial->step11 = false;
+    }
+}
+
+void PlayerController::EarnMoney(Transform* target, int perBone, std::function<void()> callBack,
+                                 SubmissionCheckPoint* checkPointRef) {
+    if (currentCollectibleCounter <= 0) return;
+    if (showingPath) HidePath();
+    const int site = CurrentSite();
+    // The most recently picked-up bone of this site.
+    auto it = std::find_if(collected.rbegin(), collected.rend(),
+                           [site](const FossilCollectible* bone) { return bone && bone->fossilID == site; });
+    if (it == collected.rend()) {
+        if (checkPointRef) checkPointRef->ShowWrongBoneMoneyPopUI();
+        return;
+    }
+    FossilCollectible* bone = *it;
+    currentBagYOffSet -= bone->myDiamater;
+    currentCollectibleCounter -= 1;
+    collected.erase(std::next(it).base());
+    // The bones above the sold one close the gap.
+    for (size_t i = 0; i < collected.size(); ++i)
+        if (FossilCollectible* b = collected[i]) b->DoFly(bagPos, b->myDiamater * static_cast<float>(i), false);
+
+    Player* player = Player::instance();
+    if (player) {
+        if (player->collectibleAmt > 0) player->collectibleAmt -= 1;
+        // The HUD's counter moves when the bone lands.
+        player->AddGold(perBone, false, true);
+    }
+    if (callBack) callBack();
+
+    if (currentCollectibleCounter <= 0) {
+        OnBagEmptiedAtStation();
+        if (checkPointRef) {
+            checkPointRef->HideSpeechBubble(SubmissionCheckPoint::BUBBLE_CLOSE_DELAY, nullptr, [checkPointRef] {
+                if (checkPointRef->normalEarnMoneyPopUP) checkPointRef->normalEarnMoneyPopUP->gameObject()->SetActive(true);
+            });
+            if (player && player->playerLevel > 3)
+                if (AdsManager* ads = AdsManager::instance()) ads->ShowInterstitialAd();
+            if (SaveManager* save = SaveManager::instance())
+                save->SaveCollectibleAmt(site, checkPointRef->moneyReceived, checkPointRef->earnMoney,
+                                         checkPointRef->monument);
+        }
+    }
+    RefreshNameTag();
+
+    bone->DoFly(target, 0, true, [this, bone] {
+        Vibrate(0.2f);
+        if (AudioManager* audio = AudioManager::instance()) audio->PlayBoneSubmitSFX();
+        if (CollectibleManager* pools = CollectibleManager::instance()) pools->PoolFossilCollectible(bone);
+        if (Player* p = Player::instance()) p->UpdatePlayerGoldUI();
+    });
+}
+
+void PlayerController::EarnMoneyAds(int perBone, std::function<void()> callBack, SubmissionCheckPoint* checkPointRef) {
+    if (currentCollectibleCounter <= 0) return;
+    if (showingPath) HidePath();
+    AdsManager* ads = AdsManager::instance();
+    if (!ads) return;
+    ads->ShowRewardedAd(
+        [this, perBone, callBack = std::move(callBack), checkPointRef] {
+            const int32_t n = static_cast<int32_t>(collected.size());
+            if (n <= 0) return;
+            currentCollectibleCounter -= n;
+            Player* player = Player::instance();
+            if (player) {
+                player->MinusCollectible(std::min(n, player->collectibleAmt), false);
+                const int64_t total = static_cast<int64_t>(perBone) * n;
+                // One multiplied credit, one floating text.
+                player->AddGold(static_cast<int32_t>(std::min<int64_t>(total, std::numeric_limits<int32_t>::max())),
+                                true, true);
+            }
+            if (callBack) callBack();
+            RefreshNameTag();
+            Transform* target = checkPointRef ? checkPointRef->transform() : transform();
+            for (FossilCollectible* bone : std::vector<FossilCollectible*>(collected)) {
+                if (!bone) continue;
+                bone->DoFly(target, 0, true, [this, bone] {
+                    std::erase(collected, bone);
+                    Vibrate(0.2f);
+                    if (CollectibleManager* pools = CollectibleManager::instance()) pools->PoolFossilCollectible(bone);
+                    if (Player* p = Player::instance()) p->UpdatePlayerGoldUI();
+                });
+            }
+            currentBagYOffSet = 0;
+            Log::Info("the ads station bought {} bones at {} gold each", n, perBone);
+        },
+        nullptr);
+}
+
+void PlayerController::PayMonument(Transform* target, SubmissionCheckPoint* monument) {
+    if (!monument || currentCollectibleCounter <= 0 || monument->monumentFinished || collected.empty()) return;
+    const int site = CurrentSite();
+    // Only the top bone counts: a foreign one blocks the donation until it leaves the bag.
+    FossilCollectible* bone = collected.back();
+    if (!bone || bone->fossilID != site) {
+        monument->ShowWrongBoneScienceLabPopUI();
+        return;
+    }
+    if (showingPath) HidePath();
+    currentBagYOffSet -= bone->myDiamater;
+    currentCollectibleCounter -= 1;
+    monument->GainMonumentFee(1, true);
+    monument->BuildMonument();
+    RefreshNameTag();
+    collected.pop_back();
+    Player* player = Player::instance();
+    if (player && player->collectibleAmt > 0) player->collectibleAmt -= 1;
+    Vibrate(0.5f);
+    if (monument->monumentFinished)
+        if (AnalyticsManager* analytics = AnalyticsManager::instance())
+            analytics->LogAnalyticsEvent(AnalyticsManager::LOGEVENTTYPE::COMPLETED_MONUMENT, site);
+
+    if (currentCollectibleCounter <= 0) {
+        SaveManager* save = SaveManager::instance();
+        TutorialManager* tutorial = TutorialManager::instance();
+        if (tutorial && tutorial->step9) {
+            tutorial->step9 = false;
+            tutorial->step10 = true;
+            if (save) save->SaveTutorialProgress(false, true, true, true, true, false);
+            tutorial->step11 = true;
+        }
+        // Asked at any level; the ads manager applies its own rules.
+        if (AdsManager* ads = AdsManager::instance()) ads->ShowInterstitialAd();
+        if (save) save->SaveCollectibleAmt(site, monument->monumentMoneyReceived, monument->earnMoney, monument->monument);
+    }
+
+    bone->DoJump(target, [monument, bone] {
+        if (monument->dnaShooter) monument->dnaShooter->ShootDNA();
+        if (CollectibleManager* pools = CollectibleManager::instance()) pools->PoolFossilCollectible(bone);
+        if (Player* p = Player::instance()) p->UpdatePlayerGoldUI();
+    });
+}
+
+void PlayerController::PayUnlock(Transform*, SubmissionCheckPoint* checkPoint, bool oneShot, int oneShotPrice) {
+    Player* player = Player::instance();
+    if (!player || !checkPoint) return;
+    const int32_t step = static_cast<int32_t>(tickSpeed + 1);
+    const int32_t left = player->Gold() - step;
+    if (left < 0) {
+        tickSpeed = 1;
+        return;
+    }
+    if (oneShot) {
+        if (player->Gold() >= oneShotPrice) {
+            player->MinusGold(oneShotPrice, true);
+            checkPoint->GainUnlockFee(oneShotPrice, true);
+        }
+        return;
+    }
+    tickSpeed += 2 * Time::deltaTime();
+    const int32_t amount = static_cast<int32_t>(tickSpeed + 1);
+    bool paid = false;
+    if (player->Gold() >= amount) {
+        player->MinusGold(amount, true);
+        checkPoint->GainUnlockFee(amount, true);
+        paid = true;
+    }
+    Vibrate(0.5f);
+    // The checkpoint's share is kept with every tick that moved gold, so the gold that left the
+    // purse is never lost to a game that stops mid-payment.
+    if (paid)
+        if (SaveManager* save = SaveManager::instance())
+            save->SaveCheckPointUnlockFee(checkPoint->myLevelIndex, checkPoint->moneyReceived, checkPoint->helperHub,
+                                          checkPoint->monument, checkPoint->petHub, checkPoint->unlockLevel);
 }
 
 // ---------------------------------------------------------------- guidance
 
-void PlayerController::ShowPath() {
-    // Stub: the guidance path arrives with the checkpoints.
+int PlayerController::CurrentSite() {
+    LevelManager* levels = LevelManager::instance();
+    return levels ? levels->currentLevel : 0;
+}
+
+bool PlayerController::BagFull() const {
+    Player* player = Player::instance();
+    return player && player->collectibleAmt >= player->maxCarryCapacity;
+}
+
+namespace {
+// Every point of the path floats a unit over what it marks; points at the top of a ladder or a
+// lift are also a unit back, on the surface side of the opening.
+Vec3 Raised(const Transform* t) {
+    return t->position() + Vec3(0, 1, 0);
+}
+Vec3 RaisedBack(const Transform* t) {
+    return t->position() + Vec3(0, 1, -1);
+}
+}  // namespace
+
+std::vector<Vec3> PlayerController::RouteTo(const Vec3& destination) const {
+    std::vector<Vec3> points{Raised(transform())};
+    LevelManager* levels = LevelManager::instance();
+    DirtArea* pit = levels ? levels->GetCurrentDirtArea() : nullptr;
+    auto add = [&points](const Transform* t, bool back) {
+        if (t) points.push_back(back ? RaisedBack(t) : Raised(t));
+    };
+    if (pit && pit->isLiftOn && pit->lift) {
+        Lift* lift = pit->lift;
+        if (onLift) {
+            add(lift->topOfLift, true);
+        } else if (onDirt) {
+            add(lift->bottomLiftTrigger ? lift->bottomLiftTrigger->transform() : nullptr, false);
+            add(lift->topOfLift, true);
+        }
+    } else if (pit && pit->ladder) {
+        Ladder* ladder = pit->ladder;
+        if (onLadder) {
+            add(ladder->upTrigger ? ladder->upTrigger->transform() : nullptr, true);
+        } else if (onDirt) {
+            add(ladder->downTrigger ? ladder->downTrigger->transform() : nullptr, false);
+            add(ladder->upTrigger ? ladder->upTrigger->transform() : nullptr, true);
+        }
+    }
+    points.push_back(destination);
+    return points;
+}
+
+void PlayerController::DrawPath(const std::vector<Vec3>& points, bool tutorialPath) {
+    if (!playerLineRenderer) return;
+    showingPath = true;
+    if (tutorialPath) showingToDirtArea = true;
+    Util::ResetPosition(playerLineRenderer);
+    playerLineRenderer->gameObject()->SetActive(true);
+    playerLineRenderer->SetPositions(points);
 }
 
 void PlayerController::HidePath() {
-    // Stub: the guidance path arrives with the checkpoints.
+    showingPath = false;
+    showingToDirtArea = false;
+    Util::ResetPosition(playerLineRenderer);
+    if (playerLineRenderer) playerLineRenderer->gameObject()->SetActive(false);
+}
+
+void PlayerController::ShowPath() {
+    if (showingToDirtArea) return;
+    LevelManager* levels = LevelManager::instance();
+    Level* level = levels ? levels->GetCurrentLevel() : nullptr;
+    TutorialManager* tutorial = TutorialManager::instance();
+    if (tutorial && tutorial->step9) {
+        // A resumed tutorial whose donation is still open.
+        SubmissionCheckPoint* lab = level ? level->GetMonumentCheckPoint() : nullptr;
+        if (lab && lab->monumentFinished) {
+            tutorial->step9 = false;
+            if (SaveManager* save = SaveManager::instance()) save->SaveTutorialProgress(false, true, true, true, true, false);
+            tutorial->step10 = true;
+            tutorial->step11 = true;
+        } else if (BagFull()) {
+            ShowToSciencelab();
+        }
+        return;
+    }
+    if (!BagFull()) {
+        HidePath();
+        return;
+    }
+    SubmissionCheckPoint* station = level ? level->GetEarnMoneyCheckPoint() : nullptr;
+    if (!station) return;
+    DrawPath(RouteTo(Raised(station->transform())), false);
 }
 
 void PlayerController::ShowToScienceDonate() {
-    // Stub: the guidance path arrives with the checkpoints.
+    if (!BagFull()) return;
+    LevelManager* levels = LevelManager::instance();
+    Level* level = levels ? levels->GetCurrentLevel() : nullptr;
+    SubmissionCheckPoint* lab = level ? level->GetMonumentCheckPoint() : nullptr;
+    if (!lab) return;
+    Transform* donation = lab->buildCollider ? lab->buildCollider->transform() : lab->transform();
+    DrawPath(RouteTo(Raised(donation)), true);
+}
+
+void PlayerController::ShowToSciencelab() {
+    LevelManager* levels = LevelManager::instance();
+    Level* level = levels ? levels->GetCurrentLevel() : nullptr;
+    SubmissionCheckPoint* lab = level ? level->GetMonumentCheckPoint() : nullptr;
+    if (!lab) return;
+    Transform* display = lab->monumentBuiltCanvas ? lab->monumentBuiltCanvas->transform() : lab->transform();
+    // Always by the ladder.
+    std::vector<Vec3> points{Raised(transform())};
+    DirtArea* pit = level->dirtArea;
+    Ladder* ladder = pit ? pit->ladder : nullptr;
+    Transform* up = ladder && ladder->upTrigger ? ladder->upTrigger->transform() : nullptr;
+    Transform* down = ladder && ladder->downTrigger ? ladder->downTrigger->transform() : nullptr;
+    if (onLadder) {
+        if (up) points.push_back(RaisedBack(up));
+    } else if (onDirt) {
+        if (down) points.push_back(Raised(down));
+        if (up) points.push_back(RaisedBack(up));
+    }
+    points.push_back(Raised(display));
+    DrawPath(points, false);
+}
+
+void PlayerController::ShowTwoPointPath(Transform* target) {
+    if (!target) return;
+    DrawPath({Raised(transform()), Raised(target)}, true);
+}
+
+void PlayerController::ShowToDirtAreaPath(bool step2) {
+    LevelManager* levels = LevelManager::instance();
+    DirtArea* pit = levels ? levels->GetCurrentDirtArea() : nullptr;
+    if (!pit) return;
+    ShowTwoPointPath(pit->transform());
+    if (TutorialManager* tutorial = TutorialManager::instance()) StartCoroutine(tutorial->WaitHitDirt(step2));
+}
+
+namespace {
+Transform* PriceDisplay(SubmissionCheckPoint* cp) {
+    if (!cp) return nullptr;
+    return cp->fillUnlockIMG ? cp->fillUnlockIMG->transform() : cp->transform();
+}
+}  // namespace
+
+void PlayerController::ShowToHelperZone() {
+    LevelManager* levels = LevelManager::instance();
+    Level* level = levels ? levels->GetCurrentLevel() : nullptr;
+    ShowTwoPointPath(PriceDisplay(level ? level->GetIdleHelperZone() : nullptr));
+}
+
+void PlayerController::ShowToSciencelabUnlock() {
+    LevelManager* levels = LevelManager::instance();
+    Level* level = levels ? levels->GetCurrentLevel() : nullptr;
+    ShowTwoPointPath(PriceDisplay(level ? level->GetMonumentCheckPoint() : nullptr));
+}
+
+void PlayerController::ShowNewLevelUnlock() {
+    LevelManager* levels = LevelManager::instance();
+    // Only the first site leads the way to its level unlocker.
+    if (!levels || levels->currentLevel != 0) return;
+    Level* level = levels->GetCurrentLevel();
+    ShowTwoPointPath(PriceDisplay(level ? level->GetLevelUnlocker() : nullptr));
 }
 
 }  // namespace bf::game

@@ -55,6 +55,11 @@ class PlayerController : public Singleton<PlayerController> {
     static constexpr float LIFT_FLOOR_CLEARANCE = 1.0f;
     static constexpr float LIFT_STEP_OFF = 2.0f;
     static constexpr float LIFT_STEP_OFF_SECONDS = 0.5f;
+    // The first-time player is led on when a sale ends with this much gold: to the helper hub,
+    // to the science lab, to the next site.
+    static constexpr int32_t TUTORIAL_HELPER_HUB_GOLD = 125;
+    static constexpr int32_t TUTORIAL_SCIENCE_LAB_GOLD = 250;
+    static constexpr int32_t TUTORIAL_NEXT_SITE_GOLD = 300;
 
     // ---- set up by the scene
     Rigidbody* myRB = nullptr;
@@ -128,14 +133,33 @@ class PlayerController : public Singleton<PlayerController> {
     // A bone touched the pick-up volume: it joins the top of the bag, unless the bag is full,
     // when the bone keeps lying and the guidance shows the way out instead.
     void OnCollect(FossilCollectible* collectible);
-    // Sells one carried bone of the current site: it flies to target and pays perBone.
+    // Sells one carried bone of the current site, the top-most one: it flies to target and
+    // pays perBone (times the pets' multiplier); callBack runs once for it. Without a bone of
+    // this site the checkpoint shows its wrong-bone bubble.
     void EarnMoney(Transform* target, int perBone, std::function<void()> callBack,
                    SubmissionCheckPoint* checkPointRef);
+    // After a rewarded advert, sells every carried bone, of any site, at perBone each.
+    void EarnMoneyAds(int perBone, std::function<void()> callBack, SubmissionCheckPoint* checkPointRef);
+    // Donates the top bone to a science lab if it belongs to the current site.
+    void PayMonument(Transform* target, SubmissionCheckPoint* monument);
+    // One payment tick into a locked checkpoint: the amount grows with tickSpeed, and nothing
+    // moves when the purse cannot afford it (the ramp then starts over).
+    void PayUnlock(Transform* target, SubmissionCheckPoint* checkPoint, bool oneShot = false, int oneShotPrice = -1);
 
-    // ---- guidance
+    // ---- guidance: a line from the character to where the player should go next
+    // With a full bag, the way out of the pit to the earn-money station.
     void ShowPath();
     void HidePath();
+    // The first-time player's ways: to the pit, the helper hub's price, the science lab's
+    // price, its donation volume (with a full bag), its built display, the level unlocker.
+    void ShowToDirtAreaPath(bool step2);
+    void ShowToHelperZone();
+    void ShowToSciencelabUnlock();
     void ShowToScienceDonate();
+    void ShowToSciencelab();
+    void ShowNewLevelUnlock();
+    // A tutorial path is drawn: the everyday path leaves it alone.
+    bool showingTutorialPath() const { return showingToDirtArea; }
 
     // The trigger set last ("" before any).
     const std::string& lastAnimation() const { return prevAnimString; }
@@ -146,6 +170,19 @@ class PlayerController : public Singleton<PlayerController> {
     void RefreshGuidance();
     // The name tag's level, carried count against the capacity, and experience bar.
     void RefreshNameTag();
+    // The site the character stands on.
+    static int CurrentSite();
+    // Draws `points` as the guidance line and shows it.
+    void DrawPath(const std::vector<Vec3>& points, bool tutorialPath);
+    // The way from the character out of the current pit (by the lift when it is on, else by
+    // the ladder) and on to `destination`, each point raised.
+    std::vector<Vec3> RouteTo(const Vec3& destination) const;
+    // A tutorial path of two points: the character and `target`, raised.
+    void ShowTwoPointPath(Transform* target);
+    // Whether the bag holds as many bones as it can.
+    bool BagFull() const;
+    // The bag's last bone is gone at a station: the first-time player's next step.
+    void OnBagEmptiedAtStation();
     // Gives the lift platform back (it shrinks away).
     void ReleaseCarrier();
     void MoveOnGround(float horizontal, float vertical, float dt);
