@@ -135,14 +135,14 @@ void SubmissionCheckPoint::Initialize(Level* levelRef, int levelIndex) {
             if (levelIndex == 0) ShowEarnMoneyFTUE();
             if (goldText) goldText->text = fmt::format("{}", moneyEarnPerBone);
             totalDiffDinoFill = dinoMaxFillAmt - dinoKneeStartFillAmt;
-            goldToMaxDinosaur =
-                TruncatedPrice(std::pow(1.2f, static_cast<float>(levelIndex + 1)) * static_cast<float>(goldToMaxDinosaurBase));
+            goldToMaxDinosaur = TruncatedPrice(std::pow(1.2f, static_cast<float>(levelIndex + 1)) *
+                                               static_cast<float>(goldToMaxDinosaurBase));
             goldToMaxSizeDinosaur = TruncatedPrice(static_cast<float>(goldToMaxDinosaur) * DINO_MAX_GROWTH);
             if (goldToMaxDinosaur < 1 || goldToMaxSizeDinosaur <= goldToMaxDinosaur) {
                 // The fill and the growth divide by these; a scene without sensible values
                 // still fills, over one bone and grows over the next.
-                Log::Error("{}: goldToMaxDinosaurBase {} gives no dinosaur to fill; using 1 and 2", gameObject()->name,
-                           goldToMaxDinosaurBase);
+                Log::Error("{}: goldToMaxDinosaurBase {} gives no dinosaur to fill; using 1 and 2",
+                           gameObject()->name, goldToMaxDinosaurBase);
                 goldToMaxDinosaur = std::max(goldToMaxDinosaur, 1);
                 goldToMaxSizeDinosaur = std::max(goldToMaxSizeDinosaur, goldToMaxDinosaur + 1);
             }
@@ -150,13 +150,14 @@ void SubmissionCheckPoint::Initialize(Level* levelRef, int levelIndex) {
     }
 
     if (helperHub) {
-        myUnlockCost = levelIndex == 0 ? 25
-                                       : TruncatedPrice(4.0f * std::pow(2.0f, static_cast<float>(levelIndex - 1)) *
-                                                        static_cast<float>(helperUnlockCostBase));
+        myUnlockCost = levelIndex == 0
+                           ? 25
+                           : TruncatedPrice(4.0f * std::pow(2.0f, static_cast<float>(levelIndex - 1)) *
+                                            static_cast<float>(helperUnlockCostBase));
     }
     if (petHub) {
-        myUnlockCost =
-            TruncatedPrice(std::pow(1.5f, static_cast<float>(levelIndex + 1)) * static_cast<float>(petHubUnlockCostBase));
+        myUnlockCost = TruncatedPrice(std::pow(1.5f, static_cast<float>(levelIndex + 1)) *
+                                      static_cast<float>(petHubUnlockCostBase));
     }
     if (monument) {
         if (dnaShooter) dnaShooter->Initialize(this);
@@ -171,7 +172,8 @@ void SubmissionCheckPoint::Initialize(Level* levelRef, int levelIndex) {
             myUnlockCost = 300;
         } else {
             const int32_t k = (17 * unlockLevelUnlockCostBase) / 6;
-            myUnlockCost = RoundedPrice(std::pow(1.8f, static_cast<float>(levelIndex - 1)) * static_cast<float>(k));
+            myUnlockCost =
+                RoundedPrice(std::pow(1.8f, static_cast<float>(levelIndex - 1)) * static_cast<float>(k));
         }
     }
     if (unlock && !unlocked) UpdateMoneyReceive();
@@ -232,7 +234,8 @@ void SubmissionCheckPoint::GainUnlockFee(int amt, bool updateUI) {
     PlayerController* pc = PlayerController::instance();
     SaveManager* save = SaveManager::instance();
     if (monument) {
-        StartCoroutine(Util::QuickIEnumerator(2 * Time::deltaTime(), nullptr, [this] { CompleteScienceLabUnlock(); }));
+        StartCoroutine(
+            Util::QuickIEnumerator(2 * Time::deltaTime(), nullptr, [this] { CompleteScienceLabUnlock(); }));
     }
     if (petHub) {
         unlocked = true;
@@ -300,7 +303,8 @@ void SubmissionCheckPoint::CompleteScienceLabUnlock() {
         tutorial->step10 = true;
         tutorial->step11 = true;
         if (PlayerController* pc = PlayerController::instance()) pc->HidePath();
-        if (SaveManager* save = SaveManager::instance()) save->SaveTutorialProgress(false, true, true, true, false, false);
+        if (SaveManager* save = SaveManager::instance())
+            save->SaveTutorialProgress(false, true, true, true, false, false);
     }
 }
 
@@ -344,7 +348,8 @@ void SubmissionCheckPoint::Update() {
 
     if (earnMoney && !adsStation) {
         Transform* target = dinosaurGO ? dinosaurGO->transform() : transform();
-        pc->EarnMoney(target, moneyEarnPerBone, [this] { OnPlayerSoldBone(); }, this);
+        pc->EarnMoney(
+            target, moneyEarnPerBone, [this] { OnPlayerSoldBone(); }, this);
     } else if (paying) {
         PayTick();
     } else if (monument && unlocked) {
@@ -475,7 +480,9 @@ void SubmissionCheckPoint::PlayerLeft() {
         });
         if (!DinoAtFullSize() && save) save->SaveCollectibleAmt(myLevelIndex, moneyReceived, true, false);
     } else if (unlock) {
-        if (save) save->SaveCheckPointUnlockFee(myLevelIndex, moneyReceived, helperHub, monument, petHub, unlockLevel);
+        if (save)
+            save->SaveCheckPointUnlockFee(myLevelIndex, moneyReceived, helperHub, monument, petHub,
+                                          unlockLevel);
     }
 }
 
@@ -510,8 +517,8 @@ void SubmissionCheckPoint::HideSpeechBubble(float delay, std::function<void()> s
     }
     if (canShowSpeechBubble) return;  // no bubble is up
     StopCoroutine(hideBubbleRoutine);
-    hideBubbleRoutine = StartCoroutine(Util::QuickIEnumerator(
-        delay, std::move(startCallBack), [this, end = std::move(endCallBack)] {
+    hideBubbleRoutine = StartCoroutine(
+        Util::QuickIEnumerator(delay, std::move(startCallBack), [this, end = std::move(endCallBack)] {
             hideBubbleRoutine = {};
             Close(speechBubblePop, [this, end] {
                 canShowSpeechBubble = true;
@@ -580,7 +587,8 @@ void SubmissionCheckPoint::BuildDino(bool isLoad) {
         } else if (myLevelRef && !myLevelRef->myLevelData.loggedDinoEvent) {
             myLevelRef->myLevelData.loggedDinoEvent = true;
             if (AnalyticsManager* analytics = Analytics())
-                analytics->LogAnalyticsEvent(AnalyticsManager::LOGEVENTTYPE::COMPLETED_BONES, myLevelIndex + 1);
+                analytics->LogAnalyticsEvent(AnalyticsManager::LOGEVENTTYPE::COMPLETED_BONES,
+                                             myLevelIndex + 1);
             if (SaveManager* save = SaveManager::instance()) save->SaveLoggedDinoData(myLevelIndex);
             if (AudioManager* audio = AudioManager::instance()) audio->PlayDinoCompletedSFX();
             myLevelRef->dinoBoneCompleted = true;
@@ -616,7 +624,8 @@ void SubmissionCheckPoint::HideEarnMoneyFTUE() {
     if (!hideFtue) {
         hideFtue = true;
         Close(ftuePopUp, [this] {
-            ShowSpeechBubble(moneyStartedWith <= 0 && myLevelIndex == 0 ? firstSaleString : RandomSpeechBubbleText());
+            ShowSpeechBubble(moneyStartedWith <= 0 && myLevelIndex == 0 ? firstSaleString
+                                                                        : RandomSpeechBubbleText());
         });
         return;
     }

@@ -66,9 +66,9 @@ class SubmissionCheckPoint : public Component {
 
     // ---- the unlock display and prices (scene)
     Text* unlockText = nullptr;
-    Image* fillUnlockIMG = nullptr;       // may be absent
-    Collider* unlockCollider = nullptr;   // takes the payments
-    GameObject* unlockers = nullptr;      // holds the price display
+    Image* fillUnlockIMG = nullptr;      // may be absent
+    Collider* unlockCollider = nullptr;  // takes the payments
+    GameObject* unlockers = nullptr;     // holds the price display
     int32_t helperUnlockCostBase = 100;
     int32_t petHubUnlockCostBase = 100;
     int32_t unlockLevelUnlockCostBase = 100;
@@ -90,16 +90,16 @@ class SubmissionCheckPoint : public Component {
     PopUpAnimation* ftuePopUp = nullptr;             // the first site's first-time pop-up
 
     // ---- the earn-money and ads stations (scene)
-    Text* goldText = nullptr;             // gold per bone
+    Text* goldText = nullptr;  // gold per bone
     int32_t goldToMaxDinosaurBase = 100;
     Transform* dinoMoneySpawnPoint = nullptr;
-    GameObject* flashMonBase = nullptr;   // shown at the very first bone
-    Image* adsFilIMG = nullptr;           // the ads station's gauge
+    GameObject* flashMonBase = nullptr;  // shown at the very first bone
+    Image* adsFilIMG = nullptr;          // the ads station's gauge
 
     // ---- the science lab (scene; its opening and donations come with the lab's own work)
     Transform* scienceLabBoneTransformTarget = nullptr;  // where donated bones jump to
     DNAShooter* dnaShooter = nullptr;
-    Collider* buildCollider = nullptr;      // the donation volume
+    Collider* buildCollider = nullptr;  // the donation volume
     GameObject* monumentBuiltCanvas = nullptr;
 
     // ---- run-time state
@@ -146,7 +146,8 @@ class SubmissionCheckPoint : public Component {
     static inline const std::string maxLevelNotFullString = "Discover all dinosaurs to continue.";
     static inline const std::string maxLevelFullString = "More site coming soon.";
     static inline const std::string firstSaleString = "This looks like a quadrupal Sauropod.";
-    static inline const std::string doublePriceString = "Psst..I\u2019ll pay double for bones.My dog loves em";
+    static inline const std::string doublePriceString =
+        "Psst..I\u2019ll pay double for bones.My dog loves em";
 
     void Update() override;
     void OnTriggerEnter(Collider& other) override;

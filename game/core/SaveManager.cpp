@@ -318,6 +318,7 @@ void SaveManager::SaveNewUnlockedHelperHub(int32_t level) {
         Log::Error("SAVING HELPER OUT OF BOUND");
         return;
     }
+    if (list[static_cast<size_t>(level)]) return;
     list[static_cast<size_t>(level)] = true;
     Save();
 }
@@ -328,6 +329,7 @@ void SaveManager::SaveNewUnlockedMonument(int32_t level) {
         Log::Error("SAVING MONUMENT OUT OF BOUND");
         return;
     }
+    if (list[static_cast<size_t>(level)]) return;
     list[static_cast<size_t>(level)] = true;
     Save();
 }
@@ -338,6 +340,7 @@ void SaveManager::SaveNewUnlockedPetHub(int32_t level) {
         Log::Error("SAVING PET OUT OF BOUND");
         return;
     }
+    if (list[static_cast<size_t>(level)]) return;
     list[static_cast<size_t>(level)] = true;
     Save();
 }

@@ -70,6 +70,7 @@ class SaveManager : public Singleton<SaveManager> {
     // Site `levelIndex`'s bone dinosaur completion was logged (a helper may complete a site
     // the player is not on).
     void SaveLoggedDinoData(int32_t levelIndex);
+    // Restoring a save records its unlocks again: one already recorded writes nothing.
     void SaveNewUnlockedHelperHub(int32_t level);
     void SaveNewUnlockedMonument(int32_t level);
     void SaveNewUnlockedPetHub(int32_t level);

@@ -15,7 +15,7 @@ class SubmissionCheckPoint;
 // arrives with the helpers' own work.
 class AINavMesh : public Component {
   public:
-    int myShopIndex = -1;  // the helper's slot in its site's helper shop
+    int myShopIndex = -1;               // the helper's slot in its site's helper shop
     int currentCollectibleCounter = 0;  // bones in the helper's bag
     bool digging = false;               // still at work in the pit
     AIData myData;

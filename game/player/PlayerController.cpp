@@ -428,7 +428,8 @@ void PlayerController::EarnMoney(Transform* target, int perBone, std::function<v
     collected.erase(std::next(it).base());
     // The bones above the sold one close the gap.
     for (size_t i = 0; i < collected.size(); ++i)
-        if (FossilCollectible* b = collected[i]) b->DoFly(bagPos, b->myDiamater * static_cast<float>(i), false);
+        if (FossilCollectible* b = collected[i])
+            b->DoFly(bagPos, b->myDiamater * static_cast<float>(i), false);
 
     Player* player = Player::instance();
     if (player) {
@@ -441,9 +442,11 @@ void PlayerController::EarnMoney(Transform* target, int perBone, std::function<v
     if (currentCollectibleCounter <= 0) {
         OnBagEmptiedAtStation();
         if (checkPointRef) {
-            checkPointRef->HideSpeechBubble(SubmissionCheckPoint::BUBBLE_CLOSE_DELAY, nullptr, [checkPointRef] {
-                if (checkPointRef->normalEarnMoneyPopUP) checkPointRef->normalEarnMoneyPopUP->gameObject()->SetActive(true);
-            });
+            checkPointRef->HideSpeechBubble(
+                SubmissionCheckPoint::BUBBLE_CLOSE_DELAY, nullptr, [checkPointRef] {
+                    if (checkPointRef->normalEarnMoneyPopUP)
+                        checkPointRef->normalEarnMoneyPopUP->gameObject()->SetActive(true);
+                });
             if (player && player->playerLevel > 3)
                 if (AdsManager* ads = AdsManager::instance()) ads->ShowInterstitialAd();
             if (SaveManager* save = SaveManager::instance())
@@ -461,7 +464,8 @@ void PlayerController::EarnMoney(Transform* target, int perBone, std::function<v
     });
 }
 
-void PlayerController::EarnMoneyAds(int perBone, std::function<void()> callBack, SubmissionCheckPoint* checkPointRef) {
+void PlayerController::EarnMoneyAds(int perBone, std::function<void()> callBack,
+                                    SubmissionCheckPoint* checkPointRef) {
     if (currentCollectibleCounter <= 0) return;
     if (showingPath) HidePath();
     AdsManager* ads = AdsManager::instance();
@@ -476,8 +480,9 @@ void PlayerController::EarnMoneyAds(int perBone, std::function<void()> callBack,
                 player->MinusCollectible(std::min(n, player->collectibleAmt), false);
                 const int64_t total = static_cast<int64_t>(perBone) * n;
                 // One multiplied credit, one floating text.
-                player->AddGold(static_cast<int32_t>(std::min<int64_t>(total, std::numeric_limits<int32_t>::max())),
-                                true, true);
+                player->AddGold(
+                    static_cast<int32_t>(std::min<int64_t>(total, std::numeric_limits<int32_t>::max())), true,
+                    true);
             }
             if (callBack) callBack();
             RefreshNameTag();
@@ -487,7 +492,8 @@ void PlayerController::EarnMoneyAds(int perBone, std::function<void()> callBack,
                 bone->DoFly(target, 0, true, [this, bone] {
                     std::erase(collected, bone);
                     Vibrate(0.2f);
-                    if (CollectibleManager* pools = CollectibleManager::instance()) pools->PoolFossilCollectible(bone);
+                    if (CollectibleManager* pools = CollectibleManager::instance())
+                        pools->PoolFossilCollectible(bone);
                     if (Player* p = Player::instance()) p->UpdatePlayerGoldUI();
                 });
             }
@@ -498,7 +504,8 @@ void PlayerController::EarnMoneyAds(int perBone, std::function<void()> callBack,
 }
 
 void PlayerController::PayMonument(Transform* target, SubmissionCheckPoint* monument) {
-    if (!monument || currentCollectibleCounter <= 0 || monument->monumentFinished || collected.empty()) return;
+    if (!monument || currentCollectibleCounter <= 0 || monument->monumentFinished || collected.empty())
+        return;
     const int site = CurrentSite();
     // Only the top bone counts: a foreign one blocks the donation until it leaves the bag.
     FossilCollectible* bone = collected.back();
@@ -531,7 +538,9 @@ void PlayerController::PayMonument(Transform* target, SubmissionCheckPoint* monu
         }
         // Asked at any level; the ads manager applies its own rules.
         if (AdsManager* ads = AdsManager::instance()) ads->ShowInterstitialAd();
-        if (save) save->SaveCollectibleAmt(site, monument->monumentMoneyReceived, monument->earnMoney, monument->monument);
+        if (save)
+            save->SaveCollectibleAmt(site, monument->monumentMoneyReceived, monument->earnMoney,
+                                     monument->monument);
     }
 
     bone->DoJump(target, [monument, bone] {
@@ -541,7 +550,8 @@ void PlayerController::PayMonument(Transform* target, SubmissionCheckPoint* monu
     });
 }
 
-void PlayerController::PayUnlock(Transform*, SubmissionCheckPoint* checkPoint, bool oneShot, int oneShotPrice) {
+void PlayerController::PayUnlock(Transform*, SubmissionCheckPoint* checkPoint, bool oneShot,
+                                 int oneShotPrice) {
     Player* player = Player::instance();
     if (!player || !checkPoint) return;
     const int32_t step = static_cast<int32_t>(tickSpeed + 1);
@@ -570,8 +580,9 @@ void PlayerController::PayUnlock(Transform*, SubmissionCheckPoint* checkPoint, b
     // purse is never lost to a game that stops mid-payment.
     if (paid)
         if (SaveManager* save = SaveManager::instance())
-            save->SaveCheckPointUnlockFee(checkPoint->myLevelIndex, checkPoint->moneyReceived, checkPoint->helperHub,
-                                          checkPoint->monument, checkPoint->petHub, checkPoint->unlockLevel);
+            save->SaveCheckPointUnlockFee(checkPoint->myLevelIndex, checkPoint->moneyReceived,
+                                          checkPoint->helperHub, checkPoint->monument, checkPoint->petHub,
+                                          checkPoint->unlockLevel);
 }
 
 // ---------------------------------------------------------------- guidance
@@ -651,7 +662,8 @@ void PlayerController::ShowPath() {
         SubmissionCheckPoint* lab = level ? level->GetMonumentCheckPoint() : nullptr;
         if (lab && lab->monumentFinished) {
             tutorial->step9 = false;
-            if (SaveManager* save = SaveManager::instance()) save->SaveTutorialProgress(false, true, true, true, true, false);
+            if (SaveManager* save = SaveManager::instance())
+                save->SaveTutorialProgress(false, true, true, true, true, false);
             tutorial->step10 = true;
             tutorial->step11 = true;
         } else if (BagFull()) {

@@ -144,7 +144,8 @@ class PlayerController : public Singleton<PlayerController> {
     void PayMonument(Transform* target, SubmissionCheckPoint* monument);
     // One payment tick into a locked checkpoint: the amount grows with tickSpeed, and nothing
     // moves when the purse cannot afford it (the ramp then starts over).
-    void PayUnlock(Transform* target, SubmissionCheckPoint* checkPoint, bool oneShot = false, int oneShotPrice = -1);
+    void PayUnlock(Transform* target, SubmissionCheckPoint* checkPoint, bool oneShot = false,
+                   int oneShotPrice = -1);
 
     // ---- guidance: a line from the character to where the player should go next
     // With a full bag, the way out of the pit to the earn-money station.

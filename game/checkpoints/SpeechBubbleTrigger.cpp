@@ -1,0 +1,44 @@
+#include "game/checkpoints/SpeechBubbleTrigger.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/physics/Collider.h"
+#include "game/checkpoints/SubmissionCheckPoint.h"
+#include "game/core/Const.h"
+#include "game/ui/PopUpAnimation.h"
+
+namespace bf::game {
+
+void SpeechBubbleTrigger::OnTriggerEnter(Collider& other) {
+    if (!submissionPointRef || !other.CompareTag(Const::PLAYER_TAG)) return;
+    StopCoroutine(offerRoutine);
+    offerRoutine = StartCoroutine(Offer());
+}
+
+void SpeechBubbleTrigger::OnTriggerExit(Collider& other) {
+    if (!submissionPointRef || !other.CompareTag(Const::PLAYER_TAG)) return;
+    StopCoroutine(offerRoutine);
+    offerRoutine = {};
+    CloseBubble();
+}
+
+Routine SpeechBubbleTrigger::Offer() {
+    SubmissionCheckPoint* station = submissionPointRef;
+    auto speak = [station] { station->ShowSpeechBubble(SubmissionCheckPoint::doublePriceString); };
+    if (station->normalEarnMoneyPopUP) {
+        station->normalEarnMoneyPopUP->Disable(speak);
+    } else {
+        speak();
+    }
+    co_await WaitSeconds(SECONDS);
+    offerRoutine = {};
+    CloseBubble();
+}
+
+void SpeechBubbleTrigger::CloseBubble() {
+    SubmissionCheckPoint* station = submissionPointRef;
+    station->HideSpeechBubble(0, nullptr, [station] {
+        if (station->normalEarnMoneyPopUP) station->normalEarnMoneyPopUP->gameObject()->SetActive(true);
+    });
+}
+
+}  // namespace bf::game

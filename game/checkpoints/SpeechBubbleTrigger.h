@@ -1,0 +1,29 @@
+#pragma once
+#include "engine/core/Component.h"
+#include "engine/core/Routine.h"
+
+namespace bf::game {
+
+class SubmissionCheckPoint;
+
+// A volume by a station: the player walking by hears it offer double for bones for a few
+// seconds.
+class SpeechBubbleTrigger : public Component {
+  public:
+    // How long the offer stays up.
+    static constexpr float SECONDS = 3.0f;
+
+    SubmissionCheckPoint* submissionPointRef = nullptr;  // the station it speaks for
+
+    void OnTriggerEnter(Collider& other) override;
+    void OnTriggerExit(Collider& other) override;
+
+  private:
+    Routine Offer();
+    // Closes the bubble at once; the resting pop-up comes back.
+    void CloseBubble();
+
+    RoutineHandle offerRoutine;
+};
+
+}  // namespace bf::game
