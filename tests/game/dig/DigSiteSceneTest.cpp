@@ -111,7 +111,9 @@ TEST(DigSiteContent, FourSitesStandOneSpacingApartEachDressedInItsOwnLooks) {
         EXPECT_EQ(site->levelRightCollider->activeSelf(), i == 3) << "site " << i;
         EXPECT_EQ(site->levelLeftCollider->activeSelf(), i == 0) << "site " << i;
         EXPECT_NE(site->GetEarnMoneyCheckPoint(), nullptr);
-        EXPECT_EQ(site->dirtArea->dirtAreaPortal->moneyEarnPerBone, site->GetEarnMoneyCheckPoint()->moneyEarnPerBone);
+        // The portal keeps the stations' scene price; each station then sets its own.
+        EXPECT_EQ(site->dirtArea->dirtAreaPortal->moneyEarnPerBone, 2);
+        EXPECT_EQ(site->GetEarnMoneyCheckPoint()->moneyEarnPerBone, static_cast<int>(i) + 1);
     }
     EXPECT_EQ(turfs.size(), 4u);
     EXPECT_EQ(grasses.size(), 4u);
