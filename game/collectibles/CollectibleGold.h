@@ -1,55 +1,14 @@
 #pragma once
-#include "engine/core/Component.h"
-#include "engine/core/Routine.h"
-#include "engine/render/Color.h"
-
-namespace bf {
-class Collider;
-class MeshRenderer;
-class Rigidbody;
-}  // namespace bf
+#include "game/collectibles/PopOutCollectible.h"
 
 namespace bf::game {
 
-// One gold coin, hidden in a block of a gold layer. It pops out when the block breaks, lies on
-// the pit floor until a pick-up volume touches it, and then pays the player one gold (times the
-// pets' multiplier) and goes back to the pool. It never expires.
-class CollectibleGold : public Component {
-  public:
-    // The pop-out jump: straight up by this much, arcing this high, over this long.
-    static constexpr float POP_RISE = 0.2f;
-    static constexpr float POP_HEIGHT = 2.0f;
-    static constexpr float POP_SECONDS = 0.2f;
-
-    // ---- set up by the template
-    MeshRenderer* meshRenderer = nullptr;  // its "_Color" shows whether it can be taken
-    Color canCollectColor{1, 1, 1, 1};
-    Color cannotCollectColor{0.5f, 0.5f, 0.5f, 1};
-    Collider* myCol = nullptr;  // the coin's sphere; fetched from its object when not set
-
-    // ---- state
-    bool taken = false;  // already claimed
-    bool canCollect = false;
-
-    void Awake() override;
-    void OnDestroy() override;
-    void OnTriggerEnter(Collider& other) override;
-    void OnTriggerStay(Collider& other) override;
-
-    // The pop-out from a broken block.
-    void DoJump();
-    // Free to pick up and under physics (true), or held still as a trigger (false).
-    void SetCollectState(bool state);
-
-  private:
-    void PickUp(Collider& other);
-    Routine PopOutWait();
-    Rigidbody* Body();
-    Collider* Col();
-
-    Rigidbody* myRB = nullptr;
-    float jumpWait = 0.15f;
-    RoutineHandle waitRoutine;
+// One gold coin, hidden in a block of a gold layer. Picked up, it pays the player one gold
+// (times the pets' multiplier); the character's own pick-up also rings, buzzes and sends an icon
+// flying to the gold counter.
+class CollectibleGold : public PopOutCollectible {
+  protected:
+    void Pay(Collider& other) override;
 };
 
 }  // namespace bf::game

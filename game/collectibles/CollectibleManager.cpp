@@ -90,50 +90,38 @@ void CollectibleManager::PoolFossilCollectible(FossilCollectible* collect) {
     collect->transform()->SetParent(Holder());
 }
 
-GemCollectible* CollectibleManager::SpawnGemCollectible(const Vec3& pos) {
-    GemCollectible* gem = nullptr;
-    for (GemCollectible* g : spawnedGemCollectibles)
-        if (!g->gameObject()->activeInHierarchy()) {
-            gem = g;
+namespace {
+// The first parked one of a pool, or a new one; placed at `pos`, shown, held still.
+template <class T, class Make>
+T* HandOut(std::vector<T*>& pool, Make make, const Vec3& pos) {
+    T* item = nullptr;
+    for (T* c : pool)
+        if (!c->gameObject()->activeInHierarchy()) {
+            item = c;
             break;
         }
-    if (!gem && !(gem = InstantiateGemCollectible())) return nullptr;
-    gem->transform()->SetPosition(pos);
-    gem->gameObject()->SetActive(true);
-    gem->SetCollectState(false);
-    return gem;
+    if (!item && !(item = make())) return nullptr;
+    item->transform()->SetPosition(pos);
+    item->gameObject()->SetActive(true);
+    item->SetCollectState(false);
+    return item;
+}
+}  // namespace
+
+GemCollectible* CollectibleManager::SpawnGemCollectible(const Vec3& pos) {
+    return HandOut(spawnedGemCollectibles, [this] { return InstantiateGemCollectible(); }, pos);
 }
 
 void CollectibleManager::PoolGemCollectible(GemCollectible* collect) {
-    if (!collect) return;
-    collect->taken = false;
-    collect->gameObject()->SetActive(false);
-    collect->SetCollectState(false);
-    Tweens::Kill(collect->transform());
-    collect->transform()->SetParent(Holder());
+    if (collect) collect->Park(Holder());
 }
 
 CollectibleGold* CollectibleManager::SpawnGoldCollectible(const Vec3& pos) {
-    CollectibleGold* coin = nullptr;
-    for (CollectibleGold* c : spawnedGoldCollectibles)
-        if (!c->gameObject()->activeInHierarchy()) {
-            coin = c;
-            break;
-        }
-    if (!coin && !(coin = InstantiateGoldCollectible())) return nullptr;
-    coin->transform()->SetPosition(pos);
-    coin->gameObject()->SetActive(true);
-    coin->SetCollectState(false);
-    return coin;
+    return HandOut(spawnedGoldCollectibles, [this] { return InstantiateGoldCollectible(); }, pos);
 }
 
 void CollectibleManager::PoolGoldCollectible(CollectibleGold* collect) {
-    if (!collect) return;
-    collect->taken = false;
-    collect->gameObject()->SetActive(false);
-    collect->SetCollectState(false);
-    Tweens::Kill(collect->transform());
-    collect->transform()->SetParent(Holder());
+    if (collect) collect->Park(Holder());
 }
 
 }  // namespace bf::game
