@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "content/CheckPoints.h"
 #include "engine/animation/Animator.h"
 #include "engine/nav/NavMeshSurface.h"
 #include "engine/physics/BoxCollider.h"
@@ -58,7 +59,7 @@ const std::string BREAK_STATE = "Crumble";
 // portal's price per bone.
 constexpr int32_t PORTAL_PRICE_PER_BONE = 2;
 
-// Where the checkpoints stand on the surface (they are built with their own models later).
+// Where the checkpoints stand on the surface; each is dressed for its kind.
 struct CheckPointPlace {
     const char* name;
     Vec3 at;
@@ -557,6 +558,7 @@ void PlaceCheckPoints(World& w, Transform* site, game::Level* level) {
         cp->monument = p.monument;
         cp->unlockLevel = p.unlockLevel;
         if (p.earnMoney) cp->moneyEarnPerBone = PORTAL_PRICE_PER_BONE;
+        DressCheckPoint(w, *cp);
         level->submissionCheckPoints.push_back(cp);
     }
 }

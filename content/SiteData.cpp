@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "content/BoneDinosaur.h"
 #include "content/DigSite.h"
 #include "engine/render/ProceduralTexture.h"
 
@@ -161,10 +162,6 @@ game::LevelTextureData Textures(const SiteTheme& s) {
 game::LevelData Record(const SiteTheme& s, const game::LevelTextureData& textures) {
     game::LevelData d;
     d.levelTextureData = textures;
-    // The bone dinosaur's fill marker: from its feet, past the knees, to the top of its head.
-    d.earnMoneyDinoData.startDinofillAmt = 0.0f;
-    d.earnMoneyDinoData.kneeStartFill = 0.6f;
-    d.earnMoneyDinoData.maxDinofillAmt = 3.2f;
     game::ScienceLabData& lab = d.levelScienceLabData;
     lab.dinosaurName = s.dinosaur;
     lab.bonesToComplete = s.labBones;
@@ -205,7 +202,10 @@ std::vector<game::LevelData> SiteLevelDatas() {
         return out;
     }();
     std::vector<game::LevelData> records;
-    for (size_t i = 0; i < std::size(THEMES); ++i) records.push_back(Record(THEMES[i], textures[i]));
+    for (size_t i = 0; i < std::size(THEMES); ++i) {
+        records.push_back(Record(THEMES[i], textures[i]));
+        records.back().earnMoneyDinoData = BoneDinosaurRecord(static_cast<int>(i));
+    }
     return records;
 }
 

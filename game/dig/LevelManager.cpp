@@ -206,6 +206,7 @@ void LevelManager::OnEnterBridgePoint(BridgeDirection dir) {
     onBridge = false;
     if (dir != bridgeEnteredFrom) {
         currentLevel += dir == BridgeDirection::RIGHT ? 1 : -1;
+        Log::Info("crossed the bridge onto site {}", currentLevel);
         if (UIManager* ui = UIManager::instance()) ui->RefreshHoleProgress();
     }
 }

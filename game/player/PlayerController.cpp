@@ -440,6 +440,7 @@ void PlayerController::EarnMoney(Transform* target, int perBone, std::function<v
     if (callBack) callBack();
 
     if (currentCollectibleCounter <= 0) {
+        Log::Info("the bag is sold at site {}: {} gold in the purse", site, player ? player->Gold() : 0);
         OnBagEmptiedAtStation();
         if (checkPointRef) {
             checkPointRef->HideSpeechBubble(
