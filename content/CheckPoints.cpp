@@ -124,6 +124,12 @@ BoxCollider* Volume(GameObject* go, const Vec3& center, const Vec3& size) {
     return box;
 }
 
+// Something the character and the helpers walk round rather than through: a solid box of
+// `size` at `at`.
+void Solid(World& w, const char* name, Transform* parent, const Vec3& at, const Vec3& size) {
+    Empty(w, name, parent, at)->AddComponent<BoxCollider>()->SetSize(size);
+}
+
 // Where to stand: a bright outline on the ground around a volume's footprint.
 void Frame(World& w, Transform* parent, const Vec3& at, float width, float depth, const MaterialRef& look) {
     constexpr float BAR = 0.12f, HIGH = 0.04f;
@@ -184,9 +190,9 @@ game::PopUpAnimation* PopUp(World& w, const char* name, Transform* canvas, Vec2 
 void SpeechBubble(World& w, game::SubmissionCheckPoint& cp, Transform* canvas) {
     cp.speechBubblePop = PopUp(w, "SpeechBubble", canvas, Vec2(560, 170), PAPER, false);
     Transform* card = cp.speechBubblePop->transform();
-    Picture(w, "Pointer", card, Vec2(0, -100), Vec2(70), ICON_ARROW, PAPER)
+    Picture(w, "Pointer", card, Vec2(0, -78), Vec2(56), ICON_ROUNDED_BOX, PAPER)
         ->transform()
-        ->SetLocalEulerAngles(Vec3(0, 0, -90));
+        ->SetLocalEulerAngles(Vec3(0, 0, 45));
     cp.speechBubbleText = Label(w, "SpeechText", card, Vec2(0.0f), Vec2(520, 150), 34, INK);
     cp.speechBubbleText->wordWrap = true;
 }
@@ -233,6 +239,7 @@ void DressStation(World& w, game::SubmissionCheckPoint& cp) {
     Frame(w, t, Vec3(0, 0, -2.2f), 4.6f, 2.6f, Mat().frame);
 
     Part(w, "Plinth", t, Vec3(0, 0.2f, 1.0f), Vec3(7.0f, 0.4f, 3.0f), Mat().wood);
+    Solid(w, "PlinthBlock", t, Vec3(0, 0.75f, 1.0f), Vec3(7.0f, 1.5f, 3.0f));
     Part(w, "PlinthTrim", t, Vec3(0, 0.42f, -0.5f), Vec3(7.1f, 0.06f, 0.1f), Mat().darkWood);
     GameObject* spawn = Empty(w, "DinoSpawn", t, Vec3(0.2f, 0.4f, 1.0f));
     spawn->transform()->SetLocalScale(Vec3(0.75f));
@@ -265,6 +272,7 @@ void DressAdsStation(World& w, game::SubmissionCheckPoint& cp) {
 
     // The kennel.
     Part(w, "Kennel", t, Vec3(0, 0.7f, 1.0f), Vec3(2.0f, 1.4f, 1.8f), Mat().red);
+    Solid(w, "KennelBlock", t, Vec3(0, 0.75f, 1.0f), Vec3(2.0f, 1.5f, 1.8f));
     Part(w, "RoofLeft", t, Vec3(-0.55f, 1.75f, 1.0f), Vec3(1.4f, 0.12f, 2.0f), Mat().darkWood,
          PrimitiveType::Box, Vec3(0, 0, 35));
     Part(w, "RoofRight", t, Vec3(0.55f, 1.75f, 1.0f), Vec3(1.4f, 0.12f, 2.0f), Mat().darkWood,
@@ -325,6 +333,7 @@ void DressHelperHub(World& w, game::SubmissionCheckPoint& cp) {
     Part(w, "SideRight", tent->transform(), Vec3(0.9f, 1.1f, 0), Vec3(0.12f, 2.6f, 3.2f), Mat().canvas,
          PrimitiveType::Box, Vec3(0, 0, 32));
     Part(w, "Back", tent->transform(), Vec3(0, 0.9f, 1.5f), Vec3(2.6f, 1.8f, 0.08f), Mat().canvas);
+    Solid(w, "TentBlock", tent->transform(), Vec3(0, 1.0f, 0), Vec3(2.6f, 2.0f, 3.0f));
     Part(w, "Opening", tent->transform(), Vec3(0, 0.7f, -1.5f), Vec3(1.0f, 1.4f, 0.04f),
          Look("TentInside", nullptr, Colors::FromBytes(90, 50, 24)));
     Part(w, "Pole", tent->transform(), Vec3(0, 2.6f, -1.5f), Vec3(0.08f, 1.0f, 0.08f), Mat().darkWood);
@@ -349,6 +358,7 @@ void DressPetHub(World& w, game::SubmissionCheckPoint& cp) {
 
     GameObject* shop = Empty(w, "PetShop", t, Vec3(0, 0, 1.8f));
     Part(w, "Walls", shop->transform(), Vec3(0, 1.1f, 0), Vec3(3.2f, 2.2f, 2.4f), Mat().white);
+    Solid(w, "ShopBlock", shop->transform(), Vec3(0, 1.1f, 0), Vec3(3.2f, 2.2f, 2.4f));
     Part(w, "Roof", shop->transform(), Vec3(0, 2.3f, 0), Vec3(3.4f, 0.2f, 2.6f), Mat().blue);
     for (int i = 0; i < 6; ++i)  // the striped awning
         Part(w, "Awning", shop->transform(), Vec3(-1.35f + 0.54f * static_cast<float>(i), 1.9f, -1.45f),
@@ -388,6 +398,7 @@ void DressScienceLab(World& w, game::SubmissionCheckPoint& cp) {
 
     GameObject* hall = Empty(w, "Hall", t, Vec3(0, 0, 1.0f));
     Part(w, "Walls", hall->transform(), Vec3(0, 1.6f, 0), Vec3(6.0f, 3.2f, 4.4f), Mat().white);
+    Solid(w, "HallBlock", hall->transform(), Vec3(0, 1.6f, 0), Vec3(6.0f, 3.2f, 4.4f));
     Part(w, "Roof", hall->transform(), Vec3(0, 3.3f, 0), Vec3(6.3f, 0.2f, 4.7f), Mat().metal);
     Part(w, "Dome", hall->transform(), Vec3(0, 3.4f, 0.2f), Vec3(3.0f, 2.2f, 3.0f), Mat().glass,
          PrimitiveType::Sphere);

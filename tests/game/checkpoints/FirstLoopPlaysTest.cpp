@@ -79,7 +79,7 @@ std::string FirstLoopScript() {
         for (int row = 0; row < 7; ++row)
             s.Hold(0, pass % 2 == 0 ? 1 : -1, 0.28f).Hold(row % 2 == 0 ? -1 : 1, 0, 2.5f);
     s.Hold(1, 0, 0.37f).Hold(0, 1, 4.0f);                                      // to the ladder and up
-    s.Hold(-1, 0, 1.0f).Hold(0, -1, 4.8f).Hold(-1, 0, 0.6f).Hold(0, 0, 3.0f);  // to the station; sell
+    s.Hold(-1, 0, 0.9f).Hold(0, -1, 4.8f).Hold(-1, 0, 0.7f).Hold(0, 0, 3.0f);  // to the station; sell
     s.Hold(1, 0, 4.55f).Hold(0, 0, 3.0f);                                      // into the helper hub; pay
     return s.End(0.5f);
 }
