@@ -328,11 +328,10 @@ void DressHelperHub(World& w, game::SubmissionCheckPoint& cp) {
     UnlockDisplay(w, cp, "HELPERS", ICON_PLUS, Vec3(0, 3.2f, 0.5f), Vec3(0, 0, -1.5f));
 
     GameObject* tent = Empty(w, "Tent", t, Vec3(0, 0, 1.5f));
-    Part(w, "SideLeft", tent->transform(), Vec3(-0.9f, 1.1f, 0), Vec3(0.12f, 2.6f, 3.2f), Mat().canvas,
+    Part(w, "SideLeft", tent->transform(), Vec3(-0.65f, 1.1f, 0), Vec3(0.12f, 2.6f, 3.2f), Mat().canvas,
          PrimitiveType::Box, Vec3(0, 0, -32));
-    Part(w, "SideRight", tent->transform(), Vec3(0.9f, 1.1f, 0), Vec3(0.12f, 2.6f, 3.2f), Mat().canvas,
+    Part(w, "SideRight", tent->transform(), Vec3(0.65f, 1.1f, 0), Vec3(0.12f, 2.6f, 3.2f), Mat().canvas,
          PrimitiveType::Box, Vec3(0, 0, 32));
-    Part(w, "Back", tent->transform(), Vec3(0, 0.9f, 1.5f), Vec3(2.6f, 1.8f, 0.08f), Mat().canvas);
     Solid(w, "TentBlock", tent->transform(), Vec3(0, 1.0f, 0), Vec3(2.6f, 2.0f, 3.0f));
     Part(w, "Opening", tent->transform(), Vec3(0, 0.7f, -1.5f), Vec3(1.0f, 1.4f, 0.04f),
          Look("TentInside", nullptr, Colors::FromBytes(90, 50, 24)));
