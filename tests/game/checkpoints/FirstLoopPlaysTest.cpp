@@ -1,15 +1,12 @@
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "app/GameRunner.h"
 #include "engine/platform/Platform.h"
 #include "game/core/SaveData.h"
-#include "support/TempDir.h"
-#include "support/TestDataDir.h"
+#include "support/HeadlessPlay.h"
 
 using namespace bf;
 
@@ -17,40 +14,7 @@ namespace {
 
 // The whole game played headless from the splash by an input script, as a new player plays
 // the first site's loop; what happened is read back from the log and the save file.
-struct FirstLoopPlays : ::testing::Test {
-    test::TempDir dir;
-
-    void TearDown() override { Platform::SetDataDir(test::RunDataDir()); }
-
-    std::string Write(const std::string& name, const std::string& text) const {
-        std::string path = dir / name;
-        std::ofstream(path) << text;
-        return path;
-    }
-    static std::string Read(const std::string& path) {
-        std::ifstream in(path);
-        std::stringstream ss;
-        ss << in.rdbuf();
-        return ss.str();
-    }
-    int Play(float seconds, const std::string& script) {
-        std::vector<std::string> args{"bonefield",  "--headless",
-                                      "--seconds",  std::to_string(seconds),
-                                      "--input",    Write("steer.txt", script),
-                                      "--data-dir", dir.path()};
-        std::vector<const char*> argv;
-        for (auto& a : args) argv.push_back(a.c_str());
-        std::ostringstream out, err;
-        app::GameRunner runner(out, err);
-        return runner.Main(static_cast<int>(argv.size()), argv.data());
-    }
-    std::string Log() const { return Read(dir / "bonefield.log"); }
-    game::SaveData Saved() const {
-        game::SaveData save;
-        EXPECT_TRUE(game::SaveData::Parse(Read(dir / "PlayerSave"), save).ok);
-        return save;
-    }
-};
+using FirstLoopPlays = test::HeadlessPlay;
 
 // A script of stick moves, each held for a while.
 struct Steering {

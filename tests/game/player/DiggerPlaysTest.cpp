@@ -1,11 +1,9 @@
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "app/GameRunner.h"
 #include "content/Scenes.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -19,8 +17,7 @@
 #include "game/dig/DirtArea.h"
 #include "game/dig/LevelManager.h"
 #include "game/player/PlayerController.h"
-#include "support/TempDir.h"
-#include "support/TestDataDir.h"
+#include "support/HeadlessPlay.h"
 
 using namespace bf;
 
@@ -29,39 +26,7 @@ namespace {
 // The whole game played headless from the splash, steered by an input script the way a person
 // steers the stick; what happened is read back from the log and the save file in its data
 // folder.
-struct DiggerPlays : ::testing::Test {
-    test::TempDir dir;
-
-    void TearDown() override { Platform::SetDataDir(test::RunDataDir()); }
-
-    std::string Write(const std::string& name, const std::string& text) const {
-        std::string path = dir / name;
-        std::ofstream(path) << text;
-        return path;
-    }
-    static std::string Read(const std::string& path) {
-        std::ifstream in(path);
-        std::stringstream ss;
-        ss << in.rdbuf();
-        return ss.str();
-    }
-    int Play(float seconds, const std::string& script) {
-        std::string s = std::to_string(seconds);
-        std::vector<std::string> args{"bonefield", "--headless", "--seconds", s,
-                                      "--input", Write("steer.txt", script), "--data-dir", dir.path()};
-        std::vector<const char*> argv;
-        for (auto& a : args) argv.push_back(a.c_str());
-        std::ostringstream out, err;
-        app::GameRunner runner(out, err);
-        return runner.Main(static_cast<int>(argv.size()), argv.data());
-    }
-    std::string Log() const { return Read(dir / "bonefield.log"); }
-    game::SaveData Saved() const {
-        game::SaveData save;
-        EXPECT_TRUE(game::SaveData::Parse(Read(dir / "PlayerSave"), save).ok);
-        return save;
-    }
-};
+using DiggerPlays = test::HeadlessPlay;
 
 // From the start on the surface in front of the pit: into the pit, up and down its rows until
 // fifty blocks have given the second level, then to the ladder on the back wall and up it.
