@@ -19,10 +19,13 @@ World::~World() {
     for (auto& r : routines_)
         if (r->handle) r->handle.destroy();
     routines_.clear();
-    // Roots first; DestroyImmediate takes whole subtrees.
+    // Every root in one batch (an OnDestroy may still reach any other object); objects made
+    // while the world goes make another batch.
     while (!objects_.empty()) {
-        GameObject* root = objects_.front()->transform()->root()->gameObject();
-        DestroyImmediate(root);
+        std::vector<GameObject*> roots;
+        for (auto& o : objects_)
+            if (!o->transform_.parent_) roots.push_back(o.get());
+        DestroyImmediate(roots);
     }
     for (auto it = teardown_.rbegin(); it != teardown_.rend(); ++it) (*it)();
     teardown_.clear();
@@ -217,11 +220,15 @@ void World::ProcessDestroyQueue() {
     while (!destroyQueue_.empty() || !componentDestroyQueue_.empty()) {
         std::vector<Component*> comps;
         comps.swap(componentDestroyQueue_);
+        // Components going with their objects wait for them; the rest hear OnDestroy before
+        // any of them is freed.
+        std::erase_if(comps, [](Component* c) { return c->gameObject()->destroyed_; });
         for (Component* c : comps) {
-            if (c->gameObject()->destroyed_) continue;  // goes with its object
             DeactivateComponent(c);
             if (c->awoken_) c->OnDestroy();
             StopRoutinesOf(c);
+        }
+        for (Component* c : comps) {
             std::replace(components_.begin(), components_.end(), c, static_cast<Component*>(nullptr));
             std::replace(pendingAwake_.begin(), pendingAwake_.end(), c, static_cast<Component*>(nullptr));
             auto& list = c->gameObject()->components_;
@@ -238,15 +245,18 @@ void World::ProcessDestroyQueue() {
                 covered = queued.count(t->gameObject()) > 0;
             if (!covered) roots.push_back(go);
         }
-        for (GameObject* go : roots) DestroyImmediate(go);
+        DestroyImmediate(roots);
     }
     if (std::find(components_.begin(), components_.end(), nullptr) != components_.end())
         components_.erase(std::remove(components_.begin(), components_.end(), nullptr), components_.end());
 }
 
-void World::DestroyImmediate(GameObject* root) {
+void World::DestroyImmediate(const std::vector<GameObject*>& roots) {
+    // Every object of the batch hears OnDisable, then OnDestroy, while all of them still exist:
+    // an OnDestroy may reach any other object going in the same batch (a bone telling its pool
+    // it is gone while the pool's scene goes too). Memory goes only at the end.
     std::vector<GameObject*> subtree;
-    std::vector<GameObject*> stack{root};
+    std::vector<GameObject*> stack(roots.rbegin(), roots.rend());
     while (!stack.empty()) {
         GameObject* g = stack.back();
         stack.pop_back();
@@ -272,17 +282,19 @@ void World::DestroyImmediate(GameObject* root) {
                                        return true;
                                    }),
                     routines_.end());
+    std::unordered_set<Component*> goneComponents;
     for (GameObject* g : subtree)
-        for (auto& c : g->components_) {
-            std::replace(components_.begin(), components_.end(), c.get(), static_cast<Component*>(nullptr));
-            std::replace(pendingAwake_.begin(), pendingAwake_.end(), c.get(), static_cast<Component*>(nullptr));
-        }
-    root->transform_.DetachFromParent();
+        for (auto& c : g->components_) goneComponents.insert(c.get());
+    for (Component*& c : components_)
+        if (goneComponents.count(c)) c = nullptr;
+    for (Component*& c : pendingAwake_)
+        if (goneComponents.count(c)) c = nullptr;
+    for (GameObject* r : roots) r->transform_.DetachFromParent();
     for (GameObject* g : subtree) {
         g->transform_.parent_ = nullptr;
         g->transform_.children_.clear();
     }
-    // Only this subtree goes: other objects marked for destruction wait for their own turn.
+    // Only this batch goes: other objects marked for destruction wait for their own turn.
     std::unordered_set<GameObject*> gone(subtree.begin(), subtree.end());
     std::erase_if(destroyQueue_, [&](GameObject* g) { return gone.count(g) > 0; });
     std::erase_if(componentDestroyQueue_, [&](Component* c) { return gone.count(c->gameObject()) > 0; });
@@ -320,7 +332,7 @@ void World::ApplySceneLoad() {
     std::vector<GameObject*> roots;
     for (auto& o : objects_)
         if (!o->transform_.parent_ && !o->persistent_) roots.push_back(o.get());
-    for (GameObject* r : roots) DestroyImmediate(r);
+    DestroyImmediate(roots);
     components_.erase(std::remove(components_.begin(), components_.end(), nullptr), components_.end());
     activeScene_ = name;
     Log::Info("loading scene {}", name);

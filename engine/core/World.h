@@ -153,7 +153,7 @@ private:
     bool ResumeRoutine(RoutineEntry& e);  // returns true when the routine is over
     void FlushPendingAwake();
     void ProcessDestroyQueue();
-    void DestroyImmediate(GameObject* go);
+    void DestroyImmediate(const std::vector<GameObject*>& roots);
     void ApplySceneLoad();
     void MarkDestroyed(GameObject* go);
 

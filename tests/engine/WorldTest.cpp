@@ -6,6 +6,7 @@
 
 #include "engine/core/World.h"
 #include "engine/tween/Tweens.h"
+#include "support/CaseNames.h"
 
 using namespace bf;
 
@@ -124,3 +125,76 @@ TEST(World, OneFrameRunsUpdateRoutinesTweensLateUpdateThenDestroys) {
     EXPECT_EQ(t.lines, expected);
     EXPECT_EQ(w.objects().size(), 1u);
 }
+
+// ---------------------------------------------------------------- objects going together
+
+namespace {
+
+// A component that, as it goes, asks a peer that goes with it (a bone telling its pool it is
+// gone, while the pool goes too); it notes how many of the batch had been freed by then.
+int g_freed = 0;
+struct Peer : Component {
+    Peer* other = nullptr;
+    int asked = 0;
+    std::vector<int>* freedAtOnDestroy = nullptr;
+    ~Peer() override { ++g_freed; }
+    void OnDestroy() override {
+        if (other) ++other->asked;
+        if (freedAtOnDestroy) freedAtOnDestroy->push_back(g_freed);
+    }
+};
+
+struct GoingTogether {
+    const char* what;
+    void (*destroy)(World& w, GameObject* a, GameObject* b);
+};
+
+class ObjectsGoingTogether : public ::testing::TestWithParam<GoingTogether> {};
+
+}  // namespace
+
+// Every object that goes in one batch hears OnDestroy before any of them is freed, whichever
+// way the batch goes: two roots destroyed in one frame, their components destroyed on their
+// own, the scene replaced, or the world itself ending.
+TEST_P(ObjectsGoingTogether, AllHearOnDestroyBeforeAnyIsFreed) {
+    std::vector<int> freedAt;
+    g_freed = 0;
+    {
+        World w;
+        w.RegisterScene("Empty", [] {});
+        auto* a = w.CreateObject("pool");
+        auto* b = w.CreateObject("bone");
+        auto* child = w.CreateObject("bone.part", b->transform());
+        auto* pa = a->AddComponent<Peer>();
+        auto* pb = b->AddComponent<Peer>();
+        auto* pc = child->AddComponent<Peer>();
+        pa->other = pb;
+        pb->other = pa;
+        pc->other = pa;
+        for (Peer* p : {pa, pb, pc}) p->freedAtOnDestroy = &freedAt;
+        w.Step(1.0f / 60);
+        GetParam().destroy(w, a, b);
+    }
+    EXPECT_EQ(freedAt, (std::vector<int>{0, 0, 0}));
+    EXPECT_EQ(g_freed, 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, ObjectsGoingTogether,
+    ::testing::Values(
+        GoingTogether{"two roots destroyed in one frame",
+                      [](World& w, GameObject* a, GameObject* b) {
+                          w.Destroy(a);
+                          w.Destroy(b);
+                          w.Step(1.0f / 60);
+                      }},
+        GoingTogether{"their components destroyed in one frame",
+                      [](World& w, GameObject* a, GameObject* b) {
+                          w.Destroy(a->GetComponent<Peer>());
+                          w.Destroy(b->GetComponent<Peer>());
+                          w.Destroy(b->transform()->children()[0]->gameObject()->GetComponent<Peer>());
+                          w.Step(1.0f / 60);
+                      }},
+        GoingTogether{"the scene replaced", [](World& w, GameObject*, GameObject*) { w.LoadSceneNow("Empty"); }},
+        GoingTogether{"the world ending", [](World&, GameObject*, GameObject*) {}}),
+    test::NameFromWhat{});
