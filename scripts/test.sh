@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs the whole test suite headless: the unit and scene tests, then the
-# bounded run of the save loader's fuzz target (clang build in build-fuzz/). Arguments go to
-# ctest and skip the fuzz run (for example: bash scripts/test.sh -R Save).
+# bounded run of the save loader's fuzz target (clang build in build-fuzz/), then the suite and
+# headless games under the address and undefined-behaviour sanitizers (build-asan/).
+# Arguments go to ctest and skip the fuzz and sanitizer runs (for example:
+# bash scripts/test.sh -R Save).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
@@ -10,4 +12,5 @@ export SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=offscreen
 ctest --test-dir "${BUILD_DIR:-build}" --output-on-failure -j"${TEST_JOBS:-$(nproc)}" "$@"
 if [ $# -eq 0 ]; then
   bash scripts/fuzz.sh
+  bash scripts/sanitize.sh
 fi
