@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds the whole tree with the address and undefined-behaviour sanitizers (g++, BF_SANITIZE)
 # in build-asan/ and runs there the whole test suite, then the headless game for 60 s idle, for
-# 60 s digging in the pit, and once more from that game's save. Any report fails the run, leaks
-# included.
+# 60 s digging in the pit and once more from that game's save, and the game in a window on a
+# virtual display. Any report fails the run, leaks included.
 #   bash scripts/sanitize.sh            everything (scripts/test.sh ends with this)
 #   bash scripts/sanitize.sh -R Dig     only these tests (arguments go to ctest), no games
 set -euo pipefail
@@ -37,19 +37,19 @@ echo "sanitize: the test suite passed in $(($(date +%s) - start)) s"
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-play() {  # play <name> <data folder> <bonefield options...>: one headless game
+bonefield=$ASAN_DIR/app/bonefield
+play() {  # play <name> <data folder> <command...>: one game, its data folder given last
   local name=$1 data=$work/$2
   shift 2
   mkdir -p "$data"
-  if ! sanitized "$ASAN_DIR/app/bonefield" --headless --data-dir "$data" "$@" \
-      >"$work/$name.out" 2>"$work/$name.err"; then
+  if ! "$@" --data-dir "$data" >"$work/$name.out" 2>"$work/$name.err"; then
     cat "$work/$name.err"
-    echo "sanitize: the headless game '$name' failed"
+    echo "sanitize: the game '$name' failed"
     exit 1
   fi
-  echo "sanitize: headless game '$name': $(tail -n 1 "$work/$name.out")"
+  echo "sanitize: game '$name': $(tail -n 1 "$work/$name.out")"
 }
-play idle idle --seconds 60
+play idle idle sanitized "$bonefield" --headless --seconds 60
 
 # Into the pit, up and down its rows breaking blocks, onto the ladder and out, round the rim and
 # back in, the stick let go and taken again.
@@ -74,7 +74,10 @@ play idle idle --seconds 60
   echo "54 stick 0 0"
   echo "55 stick 1 1"
 } >"$work/dig.txt"
-play dig dig --seconds 60 --input "$work/dig.txt"
-# The same game again from its save.
-play resume dig --seconds 20 --input "$work/dig.txt"
+play dig dig sanitized "$bonefield" --headless --seconds 60 --input "$work/dig.txt"
+# The same game again from its save, then in a window on a virtual display (the X11 and GLX
+# paths, the variable frame time).
+play resume dig sanitized "$bonefield" --headless --seconds 20 --input "$work/dig.txt"
+play window window xvfb-run -a -s "-screen 0 1280x1400x24" \
+  env -u SDL_VIDEODRIVER LD_PRELOAD="${preload[*]}" "$bonefield" --seconds 10 --input "$work/dig.txt"
 echo "sanitize: passed in $(($(date +%s) - start)) s"
