@@ -99,6 +99,9 @@ void AINavMesh::SetTarget(Transform* target) {
 
 void AINavMesh::EnableAgent(bool state) {
     if (agentComponent) agentComponent->SetEnabled(state);
+    // While the agent held it, a loose body kept falling in the physics' eyes without ever
+    // landing; let go with that speed it would sink into the ground.
+    if (!state) StopBody();
 }
 
 void AINavMesh::SetKinematic(bool state) {

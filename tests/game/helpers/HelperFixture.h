@@ -1,10 +1,16 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
+#include "content/Collectibles.h"
 #include "content/Scenes.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/services/FakeHaptics.h"
+#include "game/collectibles/CollectibleManager.h"
+#include "game/collectibles/FossilCollectible.h"
 #include "game/core/SaveManager.h"
 #include "game/dig/DirtArea.h"
 #include "game/dig/Level.h"
@@ -54,6 +60,58 @@ struct HelperScene : ::testing::Test {
         return done();
     }
     int32_t Gold() const { return game::Player::instance()->Gold(); }
+
+    // Bones of site 0 that have popped out and lie free, far from everyone.
+    std::vector<game::FossilCollectible*> LyingBones(int n) {
+        auto* pools = game::CollectibleManager::instance();
+        std::vector<game::FossilCollectible*> bones;
+        for (int i = 0; i < n; ++i) {
+            game::FossilCollectible* b = pools->SpawnFossilCollectible(FAR_AWAY, 0, content::DugBoneTexture(),
+                                                                       content::UndugBoneTexture());
+            b->DoJump();
+            bones.push_back(b);
+        }
+        world.Run(0.7f, DT);
+        return bones;
+    }
+    // Fills the helper's bag by putting lying bones, one a frame, into its pick-up volume.
+    void FillBag(game::AINavMesh* helper) {
+        const int missing = helper->collectibleCap - helper->currentCollectibleCounter;
+        for (game::FossilCollectible* b : LyingBones(missing)) {
+            if (helper->BagFull()) break;
+            b->transform()->SetPosition(helper->transform()->position() + Vec3(0, 0.9f, 0));
+            world.Step(DT);
+        }
+        world.Step(DT);
+    }
+    // Whether `first` was logged, and `then` after it (later on its line or on a later line).
+    bool Logged(const std::string& first, const std::string& then = {}) const {
+        size_t a = std::string::npos;
+        for (size_t i = 0; i < log.lines().size(); ++i) {
+            const std::string& t = log.lines()[i].text;
+            if (a == std::string::npos) {
+                const size_t at = t.find(first);
+                if (at == std::string::npos) continue;
+                a = i;
+                if (then.empty() || t.find(then, at + first.size()) != std::string::npos) return true;
+            } else if (t.find(then) != std::string::npos) {
+                return true;
+            }
+        }
+        return false;
+    }
+    // Log lines after the first one holding `text`.
+    std::vector<std::string> LinesAfter(const std::string& text) const {
+        std::vector<std::string> out;
+        bool seen = false;
+        for (const auto& l : log.lines()) {
+            if (seen) out.push_back(l.text);
+            if (!seen && l.text.find(text) != std::string::npos) seen = true;
+        }
+        return out;
+    }
+
+    inline static const Vec3 FAR_AWAY{20.0f, 0.5f, -25.0f};
 };
 
 }  // namespace bf::test
