@@ -90,19 +90,19 @@ Transform* Joint(World& w, const char* name, Transform* parent, const Vec3& at) 
 
 // The joints the clips move.
 struct Rig {
-    Transform* hips = nullptr;  // everything above the legs; bobs and leans
+    Transform* hips = nullptr;   // everything above the legs; bobs and leans
     Transform* head = nullptr;
-    Transform* armL = nullptr;  // shoulders; an arm hangs along -y, negative pitch swings it forward
+    Transform* armL = nullptr;   // shoulders; an arm hangs along -y, negative pitch swings it forward
     Transform* armR = nullptr;
-    Transform* legL = nullptr;  // hip joints
+    Transform* legL = nullptr;   // hip joints
     Transform* legR = nullptr;
 };
 
 constexpr float HIP_HEIGHT = 0.85f;
 
 struct Pose {
-    float bob = 0;   // hips up and down
-    float lean = 0;  // hips pitch, degrees forward
+    float bob = 0;        // hips up and down
+    float lean = 0;       // hips pitch, degrees forward
     float headPitch = 0;
     Vec3 armL{0.0f}, armR{0.0f};  // Euler angles of the shoulders
     float legL = 0, legR = 0;     // hip pitch, negative forward
@@ -211,33 +211,25 @@ Rig BuildModel(World& w, Transform* root, Transform*& bagPos, const Palette& loo
     rig.legL = Joint(w, "LegL", root, Vec3(-0.14f, HIP_HEIGHT, 0));
     rig.legR = Joint(w, "LegR", root, Vec3(0.14f, HIP_HEIGHT, 0));
     for (Transform* leg : {rig.legL, rig.legR}) {
-        Part(w, "Leg", leg, PrimitiveType::Cylinder, Vec3(0.22f, 0.38f, 0.22f), Vec3(0, -0.38f, 0),
-             look.overalls);
-        Part(w, "Boot", leg, PrimitiveType::Box, Vec3(0.24f, 0.14f, 0.34f), Vec3(0, -0.78f, 0.05f),
-             look.boots);
+        Part(w, "Leg", leg, PrimitiveType::Cylinder, Vec3(0.22f, 0.38f, 0.22f), Vec3(0, -0.38f, 0), look.overalls);
+        Part(w, "Boot", leg, PrimitiveType::Box, Vec3(0.24f, 0.14f, 0.34f), Vec3(0, -0.78f, 0.05f), look.boots);
     }
     // Body: overalls below, shirt above, a belt between.
-    Part(w, "Overalls", rig.hips, PrimitiveType::Box, Vec3(0.52f, 0.3f, 0.32f), Vec3(0, 0.1f, 0),
-         look.overalls);
+    Part(w, "Overalls", rig.hips, PrimitiveType::Box, Vec3(0.52f, 0.3f, 0.32f), Vec3(0, 0.1f, 0), look.overalls);
     Part(w, "Shirt", rig.hips, PrimitiveType::Box, Vec3(0.56f, 0.4f, 0.34f), Vec3(0, 0.45f, 0), look.shirt);
-    Part(w, "Bib", rig.hips, PrimitiveType::Box, Vec3(0.34f, 0.26f, 0.02f), Vec3(0, 0.36f, 0.17f),
-         look.overalls);
+    Part(w, "Bib", rig.hips, PrimitiveType::Box, Vec3(0.34f, 0.26f, 0.02f), Vec3(0, 0.36f, 0.17f), look.overalls);
     // Head with the helmet and its brim, and two eyes looking forward.
     rig.head = Joint(w, "Head", rig.hips, Vec3(0, 0.66f, 0));
     Part(w, "Face", rig.head, PrimitiveType::Sphere, Vec3(0.42f), Vec3(0, 0.2f, 0), look.skin);
     if (look.hardHat) {
         // A builder's hard hat: a tall dome with a ridge over the crown and a brim all round.
-        Part(w, "HardHat", rig.head, PrimitiveType::Sphere, Vec3(0.5f, 0.38f, 0.5f), Vec3(0, 0.33f, 0),
-             look.helmet);
-        Part(w, "Ridge", rig.head, PrimitiveType::Box, Vec3(0.07f, 0.07f, 0.44f), Vec3(0, 0.5f, 0),
-             look.helmet);
+        Part(w, "HardHat", rig.head, PrimitiveType::Sphere, Vec3(0.5f, 0.38f, 0.5f), Vec3(0, 0.33f, 0), look.helmet);
+        Part(w, "Ridge", rig.head, PrimitiveType::Box, Vec3(0.07f, 0.07f, 0.44f), Vec3(0, 0.5f, 0), look.helmet);
         Part(w, "Brim", rig.head, PrimitiveType::Cylinder, Vec3(0.66f, 0.02f, 0.66f), Vec3(0, 0.27f, 0.02f),
              look.helmet);
-        Part(w, "Band", rig.head, PrimitiveType::Cylinder, Vec3(0.5f, 0.04f, 0.5f), Vec3(0, 0.3f, 0),
-             look.strap);
+        Part(w, "Band", rig.head, PrimitiveType::Cylinder, Vec3(0.5f, 0.04f, 0.5f), Vec3(0, 0.3f, 0), look.strap);
     } else {
-        Part(w, "Helmet", rig.head, PrimitiveType::Sphere, Vec3(0.47f, 0.3f, 0.47f), Vec3(0, 0.3f, 0),
-             look.helmet);
+        Part(w, "Helmet", rig.head, PrimitiveType::Sphere, Vec3(0.47f, 0.3f, 0.47f), Vec3(0, 0.3f, 0), look.helmet);
         Part(w, "Brim", rig.head, PrimitiveType::Cylinder, Vec3(0.54f, 0.015f, 0.56f), Vec3(0, 0.28f, 0.03f),
              look.helmet);
         Part(w, "Lamp", rig.head, PrimitiveType::Cylinder, Vec3(0.09f, 0.03f, 0.09f), Vec3(0, 0.36f, 0.23f),
@@ -249,31 +241,24 @@ Rig BuildModel(World& w, Transform* root, Transform*& bagPos, const Palette& loo
     rig.armL = Joint(w, "ArmL", rig.hips, Vec3(-0.35f, 0.6f, 0));
     rig.armR = Joint(w, "ArmR", rig.hips, Vec3(0.35f, 0.6f, 0));
     for (Transform* arm : {rig.armL, rig.armR}) {
-        Part(w, "Sleeve", arm, PrimitiveType::Cylinder, Vec3(0.17f, 0.26f, 0.17f), Vec3(0, -0.26f, 0),
-             look.shirt);
+        Part(w, "Sleeve", arm, PrimitiveType::Cylinder, Vec3(0.17f, 0.26f, 0.17f), Vec3(0, -0.26f, 0), look.shirt);
         Part(w, "Hand", arm, PrimitiveType::Sphere, Vec3(0.15f), Vec3(0, -0.56f, 0), look.skin);
     }
     // The pickaxe in the right hand: the handle goes on along the arm, the head crosses it.
     Transform* pick = Joint(w, "Pickaxe", rig.armR, Vec3(0, -0.56f, 0.02f));
-    Part(w, "Handle", pick, PrimitiveType::Cylinder, Vec3(0.055f, 0.34f, 0.055f), Vec3(0, -0.26f, 0),
-         look.wood);
-    Part(w, "PickHead", pick, PrimitiveType::Box, Vec3(0.07f, 0.08f, 0.46f), Vec3(0, -0.6f, 0.04f),
-         look.metal);
-    Part(w, "PickTip", pick, PrimitiveType::Cone, Vec3(0.07f, 0.14f, 0.07f), Vec3(0, -0.6f, 0.33f),
-         look.metal, Vec3(90, 0, 0));
+    Part(w, "Handle", pick, PrimitiveType::Cylinder, Vec3(0.055f, 0.34f, 0.055f), Vec3(0, -0.26f, 0), look.wood);
+    Part(w, "PickHead", pick, PrimitiveType::Box, Vec3(0.07f, 0.08f, 0.46f), Vec3(0, -0.6f, 0.04f), look.metal);
+    Part(w, "PickTip", pick, PrimitiveType::Cone, Vec3(0.07f, 0.14f, 0.07f), Vec3(0, -0.6f, 0.33f), look.metal,
+         Vec3(90, 0, 0));
     // The bag on the back; carried bones stack up from its anchor.
     Part(w, "Bag", rig.hips, PrimitiveType::Box, Vec3(0.46f, 0.48f, 0.24f), Vec3(0, 0.38f, -0.29f), look.bag);
-    Part(w, "BagFlap", rig.hips, PrimitiveType::Box, Vec3(0.48f, 0.06f, 0.26f), Vec3(0, 0.63f, -0.29f),
-         look.strap);
-    Part(w, "StrapL", rig.hips, PrimitiveType::Box, Vec3(0.06f, 0.42f, 0.36f), Vec3(-0.17f, 0.44f, -0.02f),
-         look.strap);
-    Part(w, "StrapR", rig.hips, PrimitiveType::Box, Vec3(0.06f, 0.42f, 0.36f), Vec3(0.17f, 0.44f, -0.02f),
-         look.strap);
+    Part(w, "BagFlap", rig.hips, PrimitiveType::Box, Vec3(0.48f, 0.06f, 0.26f), Vec3(0, 0.63f, -0.29f), look.strap);
+    Part(w, "StrapL", rig.hips, PrimitiveType::Box, Vec3(0.06f, 0.42f, 0.36f), Vec3(-0.17f, 0.44f, -0.02f), look.strap);
+    Part(w, "StrapR", rig.hips, PrimitiveType::Box, Vec3(0.06f, 0.42f, 0.36f), Vec3(0.17f, 0.44f, -0.02f), look.strap);
     // The anchor stays out of the animated joints so a tall stack does not sway with every step.
     bagPos = Joint(w, "BagPos", root, Vec3(0, HIP_HEIGHT + 0.7f, -0.3f));
     // Every part casts the soft shadow under the character.
-    for (MeshRenderer* r : root->gameObject()->GetComponentsInChildren<MeshRenderer>(true))
-        r->castShadows = true;
+    for (MeshRenderer* r : root->gameObject()->GetComponentsInChildren<MeshRenderer>(true)) r->castShadows = true;
     return rig;
 }
 
