@@ -4,6 +4,7 @@
 #include "content/Collectibles.h"
 #include "content/DigSite.h"
 #include "content/Hud.h"
+#include "content/Pets.h"
 #include "content/audio/GameSounds.h"
 #include "engine/render/Camera.h"
 #include "engine/render/CameraFollow.h"
@@ -76,7 +77,9 @@ void BuildGameScene(World& world) {
     SetUpCollectibleManager(world, *AddManager<game::CollectibleManager>(world, "CollectibleManager"));
     AddManager<game::AIManager>(world, "AIManager");
     AddManager<game::TutorialManager>(world, "TutorialManager");
-    BuildHud(world, *AddManager<game::UIManager>(world, "UIManager"));
+    auto* ui = AddManager<game::UIManager>(world, "UIManager");
+    BuildHud(world, *ui);
+    BuildPetPanels(world, *ui);
     content::SetUpAudioManager(world, *AddManager<game::AudioManager>(world, "AudioManager"));
     AddManager<game::AdsManager>(world, "AdsManager");
     AddManager<game::AnalyticsManager>(world, "AnalyticsManager");

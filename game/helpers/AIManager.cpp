@@ -34,6 +34,7 @@ Pet* AIManager::SpawnPet(PetData& data, const Vec3& worldPos) {
             if (go) world->Destroy(go);
             return nullptr;
         }
+        pet->petName = data.petName;
         data.spawnedPet = pet;
     }
     Pet* pet = data.spawnedPet;
