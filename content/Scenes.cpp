@@ -3,6 +3,7 @@
 #include "content/Character.h"
 #include "content/Collectibles.h"
 #include "content/DigSite.h"
+#include "content/Helper.h"
 #include "content/Hud.h"
 #include "content/Pets.h"
 #include "content/audio/GameSounds.h"
@@ -75,7 +76,7 @@ void BuildGameScene(World& world) {
     // A scene built again keeps the first character, which then steers with the new stick.
     if (game::PlayerController* survivor = game::PlayerController::instance()) survivor->joyStick = joystick;
     SetUpCollectibleManager(world, *AddManager<game::CollectibleManager>(world, "CollectibleManager"));
-    AddManager<game::AIManager>(world, "AIManager");
+    AddManager<game::AIManager>(world, "AIManager")->aiPrefab = HelperTemplate();
     AddManager<game::TutorialManager>(world, "TutorialManager");
     auto* ui = AddManager<game::UIManager>(world, "UIManager");
     BuildHud(world, *ui);
