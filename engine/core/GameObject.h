@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -16,7 +17,7 @@ class World;
 // A named node of the scene with a transform and components. Created through World (or
 // GameObject::Create), owned by the world, destroyed at the end of the frame of Destroy.
 class GameObject {
-public:
+  public:
     std::string name;
     std::string tag = "Untagged";
     int layer = 0;
@@ -52,8 +53,14 @@ public:
     template <class T>
     T* GetComponent() const {
         for (auto& c : components_)
-            if (!c->destroyed_)
-                if (auto* t = dynamic_cast<T*>(c.get())) return t;
+            if (!c->destroyed_) {
+                // A final type is matched by its exact type, far cheaper than a cast.
+                if constexpr (std::is_final_v<T>) {
+                    if (typeid(*c) == typeid(T)) return static_cast<T*>(c.get());
+                } else if (auto* t = dynamic_cast<T*>(c.get())) {
+                    return t;
+                }
+            }
         return nullptr;
     }
     template <class T>
@@ -87,7 +94,7 @@ public:
 
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
-private:
+  private:
     friend class World;
     friend class Transform;
     friend class Component;
@@ -117,14 +124,14 @@ private:
 // has been destroyed (from the call to Destroy on) or freed. For components that follow
 // objects they do not own.
 class ObjectRef {
-public:
+  public:
     ObjectRef() = default;
     ObjectRef(GameObject* go) : ptr_(go), life_(go ? go->life_ : nullptr) {}  // NOLINT: implicit on purpose
     GameObject* get() const { return (!life_.expired() && !ptr_->destroyed()) ? ptr_ : nullptr; }
     GameObject* operator->() const { return get(); }
     explicit operator bool() const { return get() != nullptr; }
 
-private:
+  private:
     GameObject* ptr_ = nullptr;
     std::weak_ptr<const int> life_;
 };
