@@ -14,8 +14,9 @@ namespace bf {
 
 class World;
 
-// A named node of the scene with a transform and components. Created through World (or
-// GameObject::Create), owned by the world, destroyed at the end of the frame of Destroy.
+// A named node of the scene with a transform and components. Created through
+// World (or GameObject::Create), owned by the world, destroyed at the end of
+// the frame of Destroy.
 class GameObject {
   public:
     std::string name;
@@ -46,6 +47,10 @@ class GameObject {
         static_assert(std::is_base_of_v<Component, T>);
         auto c = std::make_unique<T>(std::forward<A>(args)...);
         T* raw = c.get();
+        // A type that declares no Update (nor does a base between it and Component)
+        // has nothing to do each frame and stays off the world's update lists.
+        raw->updates_ = !std::is_same_v<decltype(&T::Update), void (Component::*)()>;
+        raw->lateUpdates_ = !std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>;
         AttachComponent(std::move(c));
         return raw;
     }
@@ -106,7 +111,8 @@ class GameObject {
     }
     void AttachComponent(std::unique_ptr<Component> c);
     void OnParentChanged();
-    void RefreshActive();  // recomputes activeInHierarchy for this subtree and sends enable events
+    void RefreshActive();  // recomputes activeInHierarchy for this subtree and
+                           // sends enable events
 
     World* world_;
     Transform transform_;
@@ -120,9 +126,9 @@ class GameObject {
     friend class ObjectRef;
 };
 
-// A reference to an object that knows when the object is gone: get() is null once the object
-// has been destroyed (from the call to Destroy on) or freed. For components that follow
-// objects they do not own.
+// A reference to an object that knows when the object is gone: get() is null
+// once the object has been destroyed (from the call to Destroy on) or freed.
+// For components that follow objects they do not own.
 class ObjectRef {
   public:
     ObjectRef() = default;
@@ -136,11 +142,11 @@ class ObjectRef {
     std::weak_ptr<const int> life_;
 };
 
-// A template ("prefab") is a function that builds a subtree under the given parent and
-// returns its root. Instantiating one calls it.
+// A template ("prefab") is a function that builds a subtree under the given
+// parent and returns its root. Instantiating one calls it.
 using Template = std::function<GameObject*(Transform* parent)>;
-// A shared reference to a template, the way records and components name the models they
-// build: copies of a record point at the same template.
+// A shared reference to a template, the way records and components name the
+// models they build: copies of a record point at the same template.
 using TemplateRef = std::shared_ptr<const Template>;
 
 template <class T>
