@@ -115,6 +115,38 @@ void BM_LoadLateGame(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadLateGame)->Unit(benchmark::kMicrosecond);
 
+// The loader on a damaged file of almost the largest size it reads (1 MiB): 0, a hundred
+// thousand members the game does not know; 1, half a million copies of one owned pet; 2, the
+// gold named seventy thousand times.
+void BM_LoadDamagedMegabyte(benchmark::State& state) {
+    const std::string save = SaveData().ToJson();
+    std::string text;
+    if (state.range(0) == 0) {
+        text = save.substr(0, save.size() - 1);
+        for (int i = 0; text.size() < (1u << 20) - 32; ++i) text += ",\"k" + std::to_string(i) + "\":0";
+        text += "}";
+    } else if (state.range(0) == 1) {
+        std::string pets = "0";
+        for (int i = 1; i < 500'000; ++i) pets += ",0";
+        text = save;
+        text.replace(text.find("\"petsUnlocked\":[]"), 17,
+                     "\"petsUnlocked\":[{\"petIndexUnlocked\":[" + pets + "]}]");
+    } else {
+        std::string gold = "\"gold\":0";
+        for (int i = 1; i < 70'000; ++i) gold += ",\"gold\":" + std::to_string(i);
+        text = save;
+        text.replace(text.find("\"gold\":0"), 8, gold);
+    }
+    std::vector<double> us;
+    TimeEach(state, us, [&] {
+        SaveData out;
+        benchmark::DoNotOptimize(SaveData::Load(text, out));
+    });
+    Report(state, us);
+    state.counters["bytes"] = static_cast<double>(text.size());
+}
+BENCHMARK(BM_LoadDamagedMegabyte)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();
