@@ -23,6 +23,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/platform/Platform.h"
+#include "support/FreshFolder.h"
 #include "support/LateGame.h"
 
 using namespace bf;
@@ -32,18 +33,8 @@ namespace {
 constexpr float DT = 1.0f / 60;
 constexpr float WARM_UP_SECONDS = 12.0f;  // splash, start-up and the loading wait, with room to spare
 
-std::string FreshFolder() {
-    const char* base = std::getenv("BF_BENCH_DIR");
-    std::string pattern =
-        (std::filesystem::path(base && *base ? base : std::filesystem::temp_directory_path()) /
-         "bf-bench-game-XXXXXX")
-            .string();
-    if (!::mkdtemp(pattern.data())) std::abort();
-    return pattern;
-}
-
 struct Game {
-    std::string dir = FreshFolder();
+    std::string dir = bench::FreshFolder("bf-bench-game");
     std::unique_ptr<World> world;
 
     explicit Game(bool lateGame) {

@@ -20,6 +20,7 @@
 #include "engine/platform/Platform.h"
 #include "game/core/SaveData.h"
 #include "game/core/SaveManager.h"
+#include "support/FreshFolder.h"
 #include "support/LateGame.h"
 
 using namespace bf;
@@ -27,16 +28,6 @@ using namespace bf::game;
 using bf::bench::LateGame;
 
 namespace {
-
-std::string FreshFolder() {
-    const char* base = std::getenv("BF_BENCH_DIR");
-    std::string pattern =
-        (std::filesystem::path(base && *base ? base : std::filesystem::temp_directory_path()) /
-         "bf-bench-save-XXXXXX")
-            .string();
-    if (!::mkdtemp(pattern.data())) std::abort();
-    return pattern;
-}
 
 // Per-save figures, each sample one call.
 void Report(benchmark::State& state, std::vector<double>& us) {
@@ -61,7 +52,7 @@ void TimeEach(benchmark::State& state, std::vector<double>& us, F&& call) {
 // SaveManager::Save() as every save operation calls it (here through SavePlayerGold).
 void BM_SaveLateGame(benchmark::State& state) {
     Log::SetEcho(false);
-    const std::string dir = FreshFolder();
+    const std::string dir = bench::FreshFolder("bf-bench-save");
     Platform::SetDataDir(dir);
     {
         World world;
@@ -81,7 +72,7 @@ BENCHMARK(BM_SaveLateGame)->Unit(benchmark::kMicrosecond);
 // its folder: the price of surviving a power cut.
 void BM_WriteLateGame(benchmark::State& state) {
     const bool sync = state.range(0) != 0;
-    const std::string dir = FreshFolder();
+    const std::string dir = bench::FreshFolder("bf-bench-save");
     const std::string path = dir + "/PlayerSave";
     SaveData save = LateGame();
     std::vector<double> us;
