@@ -4,6 +4,7 @@
 #include <iomanip>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "content/Scenes.h"
 #include "engine/core/Log.h"
@@ -70,6 +71,7 @@ struct PortalAtDepthThousand : ::testing::Test {
         return done();
     }
     // Bones of the first site pop out at the digger's feet, and its pick-up volume takes them.
+    std::vector<game::FossilCollectible*> picked;
     void PickUpBones(int n) {
         const int before = Bag();
         auto* pools = game::CollectibleManager::instance();
@@ -77,6 +79,7 @@ struct PortalAtDepthThousand : ::testing::Test {
             auto* bone = pools->SpawnFossilCollectible(At() + Vec3(0.2f * static_cast<float>(i), 0.3f, 0.0f),
                                                        0, nullptr, nullptr);
             ASSERT_NE(bone, nullptr);
+            picked.push_back(bone);
             bone->DoJump();
         }
         Input::Of(world).SetStick({0, 0});
@@ -156,6 +159,25 @@ TEST_F(PortalAtDepthThousand, WalkingOutStopsTheSale) {
     world.Run(0.5f, DT);
     EXPECT_EQ(Bag(), left);
     EXPECT_TRUE(log.Contains("left the portal with"));
+}
+
+TEST_F(PortalAtDepthThousand, WithNowhereToFlyTheSoldBonesLandAtOnceAndGoBackToThePool) {
+    portal->flyTarget = nullptr;  // a portal set up without its target
+    PickUpBones(3);
+    const int gold = Gold();
+    ASSERT_TRUE(WalkIn());
+    Input::Of(world).SetStick({0, 0});
+    ASSERT_TRUE(Steer(
+        {0, 0}, [&] { return Bag() == 0; }, 0.4f));
+    world.Step(DT);
+    EXPECT_EQ(Gold(), gold + 3 * PORTAL_PRICE);
+    EXPECT_TRUE(pc->collected.empty());
+    for (game::FossilCollectible* bone : picked) {
+        EXPECT_FALSE(bone->gameObject()->activeSelf()) << "pooled";
+        EXPECT_EQ(bone->fossilID, -1);
+        EXPECT_FALSE(bone->flying());
+    }
+    EXPECT_TRUE(log.Contains("has no flight target"));
 }
 
 // ---------------------------------------------------------------- played from a save
