@@ -323,8 +323,13 @@ void BuildLadder(World& w, Transform* site, game::DirtArea* pit, GameObject* lad
                                                            {1.6f, 3.0f, 1.4f});
     ladder->downTrigger->ladderRef = ladder;
     ladder->downTrigger->goingUp = true;
-    GameObject* top = Empty(w, "TopOfLadder", go->transform(), {0.0f, 0.6f, -0.2f});
+    // The top faces the surface the climber steps onto and stands on the rim behind the ladder:
+    // a helper starts its climb out 1.75 in front of it, on the rungs. Its volume is at the top
+    // rung, where both the character and a helper reach it.
+    GameObject* top = Empty(w, "TopOfLadder", go->transform(), {0.0f, 0.6f, -1.35f});
+    top->transform()->SetLocalEulerAngles(FACING_THE_PIT);
     auto* topBox = top->AddComponent<BoxCollider>();
+    topBox->SetCenter({0.0f, 0.0f, -1.4f});
     topBox->SetSize({1.4f, 0.6f, 0.6f});
     topBox->SetIsTrigger(true);
     top->AddComponent<game::TopOfLadder>();
@@ -579,10 +584,13 @@ void PlaceCheckPoints(World& w, Transform* site, game::Level* level) {
     }
 }
 
+// The helpers' delivery points lie inside the volumes where their hand-ins start: the middle of
+// the earn-money station's selling volume, and of the science lab's donation volume in front
+// of its doors.
 void PlaceHelperPoints(World& w, Transform* site, game::Level* level) {
     level->aiStartPos = Empty(w, "AIStart", site, {-4.0f, 0.0f, -20.0f})->transform();
-    level->aiMonumentPos = Empty(w, "AIMonument", site, {-15.0f, 0.0f, 10.0f})->transform();
-    level->aiMoneyPos = Empty(w, "AIMoney", site, {-13.0f, 0.0f, -12.0f})->transform();
+    level->aiMonumentPos = Empty(w, "AIMonument", site, {-15.0f, 0.0f, 10.9f})->transform();
+    level->aiMoneyPos = Empty(w, "AIMoney", site, {-16.0f, 0.0f, -14.2f})->transform();
     level->aiLadderPos = Empty(w, "AILadder", site, {-5.0f, 0.0f, L::PIT_HALF + 1.2f})->transform();
     level->aiLiftPos = Empty(w, "AILift", site, {5.0f, 0.0f, L::PIT_HALF + 1.2f})->transform();
 }
