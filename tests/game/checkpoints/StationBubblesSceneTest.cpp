@@ -2,24 +2,14 @@
 
 #include <string>
 
-#include "content/Scenes.h"
-#include "engine/core/Log.h"
-#include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"
-#include "engine/physics/Rigidbody.h"
-#include "engine/services/FakeHaptics.h"
 #include "engine/ui/Text.h"
-#include "game/checkpoints/SpeechBubbleTrigger.h"
 #include "game/checkpoints/SubmissionCheckPoint.h"
-#include "game/collectibles/CollectibleManager.h"
-#include "game/collectibles/FossilCollectible.h"
-#include "game/core/SaveManager.h"
 #include "game/dig/Level.h"
 #include "game/dig/LevelManager.h"
-#include "game/player/PlayerController.h"
 #include "game/services/AdsManager.h"
 #include "game/ui/PopUpAnimation.h"
-#include "support/TestDataDir.h"
+#include "support/GameScene.h"
 
 using namespace bf;
 using game::SubmissionCheckPoint;
@@ -29,69 +19,31 @@ constexpr float DT = 1.0f / 60;
 const std::string WRONG_BONES = "I can't make your dinosaur with these bones";
 const std::string PAY_DOUBLE = "Psst..I’ll pay double for bones.My dog loves em";
 
-// The game scene after loading a new game, with the digger on the surface of the first site.
-// The digger is moved into and out of the stations' volumes; bones pop out at its feet and its
-// pick-up volume takes them.
-struct StationBubbles : ::testing::Test {
-    test::ScopedDataDir data;
-    FakeHaptics haptics;
-    Haptics::Override hapticsOverride{haptics};
-    LogCapture log;
-    World world;
-    game::PlayerController* pc = nullptr;
+// The first site's earn-money station and ads station in the game scene, the digger on the
+// surface near neither; it is moved into and out of their volumes.
+struct StationBubbles : test::GameScene {
     SubmissionCheckPoint* station = nullptr;
     SubmissionCheckPoint* ads = nullptr;
-    game::SpeechBubbleTrigger* callOut = nullptr;
-    const Vec3 away{0.0f, 0.0f, -20.0f};  // on the surface in front of the pit, near nothing
+    const Vec3 away{0.0f, 0.0f, -20.0f};  // on the surface in front of the pit
 
     void SetUp() override {
-        content::RegisterScenes(world);
-        ASSERT_TRUE(world.LoadSceneNow(content::GAME_SCENE));
-        world.Run(game::SaveManager::LOADING_SECONDS + 0.25f, DT);
-        pc = game::PlayerController::instance();
+        GameScene::SetUp();
         game::Level* site = game::LevelManager::instance()->activeLevelArea.at(0);
         for (SubmissionCheckPoint* cp : site->submissionCheckPoints) {
             if (cp->earnMoney && !cp->adsStation) station = cp;
             if (cp->adsStation) ads = cp;
         }
         ASSERT_TRUE(station && ads);
-        callOut = ads->GetComponentInChildren<game::SpeechBubbleTrigger>();
-        ASSERT_NE(callOut, nullptr);
         MoveTo(away);
         world.Run(0.5f, DT);
-    }
-
-    void MoveTo(const Vec3& at) {
-        pc->myRB->SetPosition(at);
-        pc->myRB->SetVelocity(Vec3(0.0f));
     }
     // The middle of a checkpoint's volume, on the ground.
     static Vec3 Inside(const SubmissionCheckPoint* cp) {
         Vec3 c = cp->GetComponent<BoxCollider>()->bounds().center;
         return {c.x, 0.0f, c.z};
     }
-    void PickUpBones(int n, int site) {
-        const int before = pc->currentCollectibleCounter;
-        for (int i = 0; i < n; ++i) {
-            const Vec3 at = pc->transform()->position() + Vec3(0.2f * static_cast<float>(i), 0.3f, 0.0f);
-            auto* bone =
-                game::CollectibleManager::instance()->SpawnFossilCollectible(at, site, nullptr, nullptr);
-            ASSERT_NE(bone, nullptr);
-            bone->DoJump();
-        }
-        for (float t = 0; t < 2 && pc->currentCollectibleCounter < before + n; t += DT) world.Step(DT);
-        ASSERT_EQ(pc->currentCollectibleCounter, before + n);
-    }
     static bool Shown(const game::PopUpAnimation* pop) { return pop && pop->gameObject()->activeSelf(); }
     static std::string Said(const SubmissionCheckPoint* cp) { return cp->speechBubbleText->text; }
-    template <class F>
-    bool RunUntil(F done, float seconds) {
-        for (float t = 0; t < seconds; t += DT) {
-            if (done()) return true;
-            world.Step(DT);
-        }
-        return done();
-    }
 };
 
 }  // namespace
@@ -142,7 +94,7 @@ TEST_F(StationBubbles, ANewCloseOfTheBubbleReplacesThePendingOne) {
     ASSERT_TRUE(RunUntil([&] { return pc->currentCollectibleCounter == 0; }, 1));
     const float sold = world.time();
     ASSERT_LT(sold - left, 1.0f);
-    RunUntil([&] { return false; }, left + 1.0f + game::PopUpAnimation::SECONDS + 0.1f - world.time());
+    world.Run(left + 1.0f + game::PopUpAnimation::SECONDS + 0.1f - world.time(), DT);
     EXPECT_TRUE(Shown(station->speechBubblePop)) << "closed by the leaving's timer";
     RunUntil([&] { return !Shown(station->speechBubblePop); }, 2);
     EXPECT_NEAR(world.time() - sold, 1.0f + game::PopUpAnimation::SECONDS, 0.1f);
