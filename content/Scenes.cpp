@@ -4,6 +4,7 @@
 #include "content/Collectibles.h"
 #include "content/DigSite.h"
 #include "content/Hud.h"
+#include "content/Services.h"
 #include "content/audio/GameSounds.h"
 #include "engine/render/Camera.h"
 #include "engine/render/CameraFollow.h"
@@ -78,10 +79,11 @@ void BuildGameScene(World& world) {
     AddManager<game::TutorialManager>(world, "TutorialManager");
     BuildHud(world, *AddManager<game::UIManager>(world, "UIManager"));
     content::SetUpAudioManager(world, *AddManager<game::AudioManager>(world, "AudioManager"));
-    AddManager<game::AdsManager>(world, "AdsManager");
+    SetUpAdsManager(*AddManager<game::AdsManager>(world, "AdsManager"));
     AddManager<game::AnalyticsManager>(world, "AnalyticsManager");
-    AddManager<game::AppReviewManager>(world, "AppReviewManager");
-    AddManager<game::PushNotificationManager>(world, "PushNotificationManager");
+    SetUpAppReviewManager(*AddManager<game::AppReviewManager>(world, "AppReviewManager"));
+    SetUpPushNotificationManager(
+        *AddManager<game::PushNotificationManager>(world, "PushNotificationManager"));
 
     GameObject* cam = world.CreateObject("Main Camera");
     cam->tag = Camera::MAIN_TAG;
