@@ -4,6 +4,7 @@
 
 #include "content/BoneDinosaur.h"
 #include "content/DigSite.h"
+#include "content/Pets.h"
 #include "engine/render/ProceduralTexture.h"
 
 namespace bf::content {
@@ -28,16 +29,7 @@ struct SiteTheme {
     float baseSpeed;
     int32_t hirePrice;
     int32_t upgradePrice;
-    // Pets the site's shop rolls: names, rarity, multiplier and weight.
-    struct Pet {
-        const char* name;
-        game::PetTier tier;
-        float multiplier;
-        float weight;
-    } pets[6];
 };
-
-using T = game::PetTier;
 
 const SiteTheme THEMES[4] = {
     {"Fern Meadow",
@@ -56,13 +48,7 @@ const SiteTheme THEMES[4] = {
      6,
      3.5f,
      250,
-     120,
-     {{"Moss Turtle", T::COMMON, 0.1f, 40},
-      {"Dust Bunny", T::COMMON, 0.1f, 35},
-      {"Burrow Mole", T::RARE, 0.25f, 15},
-      {"Amber Gecko", T::RARE, 0.3f, 7},
-      {"Fern Dragonet", T::ULTRA_RARE, 0.6f, 2},
-      {"Golden Scarab", T::ULTRA_RARE, 0.8f, 1}}},
+     120},
     {"Red Canyon",
      {0.62f, 0.60f, 0.30f, 1},
      {0.45f, 0.40f, 0.18f, 1},
@@ -79,13 +65,7 @@ const SiteTheme THEMES[4] = {
      8,
      3.8f,
      1200,
-     500,
-     {{"Sand Lizard", T::COMMON, 0.15f, 40},
-      {"Canyon Wren", T::COMMON, 0.15f, 35},
-      {"Rock Hyrax", T::RARE, 0.35f, 15},
-      {"Ember Fox", T::RARE, 0.4f, 7},
-      {"Mesa Roc", T::ULTRA_RARE, 0.8f, 2},
-      {"Sunstone Ram", T::ULTRA_RARE, 1.0f, 1}}},
+     500},
     {"Frost Hollow",
      {0.70f, 0.80f, 0.82f, 1},
      {0.50f, 0.62f, 0.66f, 1},
@@ -102,13 +82,7 @@ const SiteTheme THEMES[4] = {
      10,
      4.1f,
      6000,
-     2000,
-     {{"Snow Hare", T::COMMON, 0.2f, 40},
-      {"Frost Newt", T::COMMON, 0.2f, 35},
-      {"Ice Owl", T::RARE, 0.45f, 15},
-      {"Silver Lynx", T::RARE, 0.5f, 7},
-      {"Glacier Drake", T::ULTRA_RARE, 1.0f, 2},
-      {"Crystal Stag", T::ULTRA_RARE, 1.3f, 1}}},
+     2000},
     {"Ash Volcano",
      {0.42f, 0.40f, 0.36f, 1},
      {0.28f, 0.26f, 0.24f, 1},
@@ -125,13 +99,7 @@ const SiteTheme THEMES[4] = {
      12,
      4.4f,
      30000,
-     8000,
-     {{"Ash Beetle", T::COMMON, 0.25f, 40},
-      {"Cinder Toad", T::COMMON, 0.25f, 35},
-      {"Lava Salamander", T::RARE, 0.6f, 15},
-      {"Obsidian Crow", T::RARE, 0.7f, 7},
-      {"Magma Wyrm", T::ULTRA_RARE, 1.3f, 2},
-      {"Phoenix Chick", T::ULTRA_RARE, 1.6f, 1}}},
+     8000},
 };
 
 ProceduralTextureParams Params(ProceduralTextureParams p, Color base, Color dark, uint32_t seed) {
@@ -180,14 +148,6 @@ game::LevelData Record(const SiteTheme& s, const game::LevelTextureData& texture
     ai.baseUnlockCost = s.hirePrice;
     ai.baseUpgradeCost = s.upgradePrice;
     d.levelAIData.upgradeCount = {0, 0, 0, 0};
-    for (const SiteTheme::Pet& p : s.pets) {
-        auto pet = std::make_shared<game::PetData>();
-        pet->petName = p.name;
-        pet->petTier = p.tier;
-        pet->multiplier = p.multiplier;
-        pet->rollChance = p.weight;
-        d.levelPetShopData.petDatas.push_back(std::move(pet));
-    }
     return d;
 }
 
@@ -205,6 +165,7 @@ std::vector<game::LevelData> SiteLevelDatas() {
     for (size_t i = 0; i < std::size(THEMES); ++i) {
         records.push_back(Record(THEMES[i], textures[i]));
         records.back().earnMoneyDinoData = BoneDinosaurRecord(static_cast<int>(i));
+        records.back().levelPetShopData = SitePetShop(static_cast<int>(i));
     }
     return records;
 }

@@ -12,6 +12,7 @@
 #include "game/dig/LevelManager.h"
 #include "game/helpers/AIManager.h"
 #include "game/pets/Pet.h"
+#include "game/pets/PetCatalog.h"
 #include "game/pets/PetShopUI.h"
 #include "game/player/PlayerController.h"
 #include "game/ui/FloatingNameText.h"
@@ -35,27 +36,6 @@ int32_t Multiplied(float multiplier, int32_t amt) {
     float product = multiplier * static_cast<float>(amt);
     if (!(product < 2147483520.0f)) return INT32_TOP;  // the largest float below 2^31
     return Math::RoundToInt(product);
-}
-
-// The pet list of site `levelIndex`, or null.
-const std::vector<std::shared_ptr<PetData>>* SitePets(int32_t levelIndex) {
-    LevelManager* lm = LevelManager::instance();
-    if (!lm || levelIndex < 0 || levelIndex >= static_cast<int32_t>(lm->levelDatas.size())) return nullptr;
-    return &lm->levelDatas[static_cast<size_t>(levelIndex)].levelPetShopData.petDatas;
-}
-
-std::shared_ptr<PetData> SitePet(int32_t levelIndex, int32_t petIndex) {
-    const auto* pets = SitePets(levelIndex);
-    if (!pets || petIndex < 0 || petIndex >= static_cast<int32_t>(pets->size())) return nullptr;
-    return (*pets)[static_cast<size_t>(petIndex)];
-}
-
-// Where `data` stands in the pet list of site `levelIndex`, or -1.
-int32_t SitePetIndex(int32_t levelIndex, const std::shared_ptr<PetData>& data) {
-    const auto* pets = SitePets(levelIndex);
-    if (!pets) return -1;
-    auto it = std::find(pets->begin(), pets->end(), data);
-    return it == pets->end() ? -1 : static_cast<int32_t>(it - pets->begin());
 }
 
 template <class List>
@@ -225,7 +205,7 @@ void Player::EquipPet(const PetShopUI& petShop) {
     petsEquipped.push_back(data);
     AttachFollower(data);
 
-    int32_t petIndex = SitePetIndex(petShop.myLevelIndex, data);
+    int32_t petIndex = PetCatalog::IndexOf(petShop.myLevelIndex, data);
     if (petIndex >= 0) {
         if (SaveManager* sm = SaveManager::instance())
             sm->SavePlayerPetEquip(totalPetEquipped, petShop.myLevelIndex, petIndex);
@@ -301,7 +281,7 @@ void Player::OnLoad(const PlayerSaveData& playerData) {
 
     for (size_t site = 0; site < playerData.petsUnlocked.size(); ++site)
         for (int32_t index : playerData.petsUnlocked[site].petIndexUnlocked) {
-            std::shared_ptr<PetData> pet = SitePet(static_cast<int32_t>(site), index);
+            std::shared_ptr<PetData> pet = PetCatalog::SitePet(static_cast<int32_t>(site), index);
             if (pet) {
                 UnlockNewPet(pet);
             } else {
@@ -311,7 +291,7 @@ void Player::OnLoad(const PlayerSaveData& playerData) {
 
     for (const PetEquippedSaveData& slot : playerData.petEquipped) {
         if (slot.empty()) continue;
-        std::shared_ptr<PetData> pet = SitePet(slot.levelIndex, slot.petDataIndex);
+        std::shared_ptr<PetData> pet = PetCatalog::SitePet(slot.levelIndex, slot.petDataIndex);
         if (!pet) {
             Log::Error("OnLoad: site {} has no pet {}; that pet slot stays empty", slot.levelIndex,
                        slot.petDataIndex);

@@ -8,21 +8,21 @@
 #include "engine/animation/Animator.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/services/Haptics.h"
 #include "engine/tween/TransformTweens.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/FloatingJoystick.h"
-#include "engine/physics/Collider.h"
 #include "engine/ui/Image.h"
 #include "game/checkpoints/DNAShooter.h"
 #include "game/checkpoints/SubmissionCheckPoint.h"
 #include "game/collectibles/CollectibleManager.h"
 #include "game/collectibles/FossilCollectible.h"
 #include "game/core/Const.h"
-#include "game/core/Util.h"
 #include "game/core/SaveManager.h"
+#include "game/core/Util.h"
 #include "game/dig/DirtArea.h"
 #include "game/dig/Ladder.h"
 #include "game/dig/LadderTrigger.h"
@@ -80,13 +80,29 @@ void PlayerController::Update() {
     const float horizontal = joyStick ? joyStick->Horizontal() : 0.0f;
     const float vertical = joyStick ? joyStick->Vertical() : 0.0f;
     if (onLadder) {
-        Climb(vertical, dt);
+        Climb(horizontal, vertical, dt);
     } else {
         MoveOnGround(horizontal, vertical, dt);
     }
 }
 
-void PlayerController::Climb(float vertical, float dt) {
+void PlayerController::Climb(float horizontal, float vertical, float dt) {
+    const float y = transform()->position().y;
+    // A climb ends at the ladder's top whatever way it began: the top volume may already have
+    // been touched during the step onto the rungs, when it could not end the climb yet.
+    if (vertical > 0 && climbingLadder && climbingLadder->topOfLadder &&
+        y >= climbingLadder->topOfLadder->transform()->position().y) {
+        if (myRB) myRB->SetVelocity(Vec3(0.0f));
+        if (canTopLadder) OnTopLadder();
+        return;
+    }
+    // Pushed sideways at the foot of the ladder: step off it rather than hang there.
+    if (canTopLadder && std::abs(horizontal) > std::abs(vertical) && climbingLadder &&
+        climbingLadder->downTrigger &&
+        y <= climbingLadder->downTrigger->transform()->position().y + LADDER_LET_GO_HEIGHT) {
+        LetGoOfLadder();
+        return;
+    }
     if (myRB) myRB->SetVelocity(Vec3(0, vertical * climbSpeed, 0));
     // Upright on the rungs; below 100 frames a second this is a snap. Turned the short way (a
     // blend of the angles themselves would swing 350 degrees round through 180 at high rates).
@@ -101,7 +117,8 @@ void PlayerController::MoveOnGround(float horizontal, float vertical, float dt) 
         Vec3 flat(velocity.x, 0, velocity.z);
         if (glm::dot(flat, flat) >= 1e-10f) {
             Quat facing = Math::LookRotation(flat);
-            transform()->SetRotation(Math::Nlerp(transform()->rotation(), facing, Math::Clamp01(rotationSpeed * dt)));
+            transform()->SetRotation(
+                Math::Nlerp(transform()->rotation(), facing, Math::Clamp01(rotationSpeed * dt)));
         }
         moving = true;
         notMovingTime = 0;
@@ -195,6 +212,7 @@ void PlayerController::OnEnterDirt() {
     SetAnimation(Const::ANIMATE_IDLE);
     canTopLadder = true;
     onLadder = false;
+    climbingLadder = nullptr;
     if (myRB) myRB->SetUseGravity(true);
     if (Player* p = Player::instance()) p->ShowAllPet();
     RefreshGuidance();
@@ -202,8 +220,19 @@ void PlayerController::OnEnterDirt() {
     Log::Info("stepped off the ladder onto the dirt at ({:.1f}, {:.1f}, {:.1f})", at.x, at.y, at.z);
 }
 
+void PlayerController::LetGoOfLadder() {
+    onLadder = false;
+    climbingLadder = nullptr;
+    if (myRB) myRB->SetUseGravity(true);
+    SetAnimation(Const::ANIMATE_IDLE);
+    if (Player* p = Player::instance()) p->ShowAllPet();
+    RefreshGuidance();
+    Log::Info("let go of the ladder");
+}
+
 void PlayerController::OnEnterLadder(Ladder* ladder, bool goingUp) {
     if (!ladder) return;
+    climbingLadder = ladder;
     if (myRB) myRB->SetUseGravity(false);
     const float targetHeight = transform()->position().y + (goingUp ? LADDER_STEP : -LADDER_STEP);
     onLadder = true;
@@ -238,6 +267,7 @@ void PlayerController::OnTopLadder() {
             liftControl = true;
             if (myRB) myRB->SetVelocity(Vec3(0.0f));
             onLadder = false;
+            climbingLadder = nullptr;
             if (myRB) myRB->SetUseGravity(true);
             canTopLadder = true;
             onDirt = false;
@@ -283,7 +313,9 @@ void PlayerController::TakeLift(bool goingUp, Lift* lift) {
             onDirt = false;
             const float height = top->position().y;
             if (carrier) DOMoveY(carrier, height, LIFT_UP_SECONDS);
-            liftUpTween = DOMoveY(transform(), height, LIFT_UP_SECONDS).OnComplete([this, lift] { OnLiftReachTop(lift); });
+            liftUpTween = DOMoveY(transform(), height, LIFT_UP_SECONDS).OnComplete([this, lift] {
+                OnLiftReachTop(lift);
+            });
         });
     } else {
         liftState = LiftState::DOWN;
@@ -315,13 +347,15 @@ void PlayerController::OnLiftReachDirt() {
     ReleaseCarrier();
     const Vec3 at = transform()->position();
     Log::Info("the lift reached the pit floor at ({:.1f}, {:.1f}, {:.1f})", at.x, at.y, at.z);
-    DOMove(transform(), transform()->forward() * LIFT_STEP_OFF, LIFT_STEP_OFF_SECONDS).SetRelative().OnComplete([this] {
-        if (Player* p = Player::instance()) p->ShowAllPet();
-        onLift = false;
-        liftState = LiftState::NONE;
-        RefreshGuidance();
-        SetAnimation(Const::ANIMATE_IDLE);
-    });
+    DOMove(transform(), transform()->forward() * LIFT_STEP_OFF, LIFT_STEP_OFF_SECONDS)
+        .SetRelative()
+        .OnComplete([this] {
+            if (Player* p = Player::instance()) p->ShowAllPet();
+            onLift = false;
+            liftState = LiftState::NONE;
+            RefreshGuidance();
+            SetAnimation(Const::ANIMATE_IDLE);
+        });
 }
 
 void PlayerController::OnLiftReachTop(Lift* lift) {

@@ -47,6 +47,8 @@ class PlayerController : public Singleton<PlayerController> {
     static constexpr float LADDER_STEP_SECONDS = 0.25f;
     static constexpr float LADDER_STEP = 0.25f;
     static constexpr float LADDER_REACH = 0.2f;  // in front of the rungs, along the ladder's facing
+    // A sideways push lets go of the ladder this close above its foot (the pit floor).
+    static constexpr float LADDER_LET_GO_HEIGHT = 1.5f;
     // Lift rides: boarding, the ride itself each way, the height above the pit end where the
     // ride down stops, and the step off onto the pit floor.
     static constexpr float LIFT_BOARD_SECONDS = 0.2f;
@@ -64,9 +66,9 @@ class PlayerController : public Singleton<PlayerController> {
     // ---- set up by the scene
     Rigidbody* myRB = nullptr;
     FloatingJoystick* joyStick = nullptr;
-    float speed = 50;         // walking, world units per second
-    float climbSpeed = 20;    // on a ladder
-    float rotationSpeed = 1;  // turning rate factor
+    float speed = 50;             // walking, world units per second
+    float climbSpeed = 20;        // on a ladder
+    float rotationSpeed = 1;      // turning rate factor
     Transform* bagPos = nullptr;  // the bag's anchor on the character's back
     Animator* playerAnimator = nullptr;
     FloatingNameText* playerFloatingName = nullptr;
@@ -74,8 +76,8 @@ class PlayerController : public Singleton<PlayerController> {
     float vibrationBuffer = 0.5f;                // default haptic cool-down, seconds
 
     // ---- the bag
-    int32_t currentCollectibleCounter = 0;  // bones in the bag
-    float currentBagYOffSet = 0;            // height above bagPos of the next bone
+    int32_t currentCollectibleCounter = 0;      // bones in the bag
+    float currentBagYOffSet = 0;                // height above bagPos of the next bone
     std::vector<FossilCollectible*> collected;  // bottom first
 
     // ---- state
@@ -89,7 +91,8 @@ class PlayerController : public Singleton<PlayerController> {
     bool canTopLadder = true;  // reaching the top of a ladder may end the climb
     bool moving = false;       // the stick was off centre on the last ground frame
     LiftCarrier* liftCarrierAssigned = nullptr;
-    float tickSpeed = 0;  // growth of the unlock payment rate
+    Ladder* climbingLadder = nullptr;  // the ladder of the climb under way
+    float tickSpeed = 0;               // growth of the unlock payment rate
 
     void Awake() override;
     void Update() override;
@@ -187,7 +190,9 @@ class PlayerController : public Singleton<PlayerController> {
     // Gives the lift platform back (it shrinks away).
     void ReleaseCarrier();
     void MoveOnGround(float horizontal, float vertical, float dt);
-    void Climb(float vertical, float dt);
+    void Climb(float horizontal, float vertical, float dt);
+    // Lets go of the ladder near its foot: gravity back, the pets out, the way shown again.
+    void LetGoOfLadder();
     bool VibrationSwitchedOn() const;
 
     std::string prevAnimString;
