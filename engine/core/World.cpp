@@ -44,6 +44,9 @@ void World::Step(float dt) {
     World* saved = current_;
     current_ = this;
     ++frameCount_;
+    unscaledDeltaTime_ = dt;
+    unscaledTime_ += dt;
+    dt *= timeScale_;
     deltaTime_ = dt;
     time_ += dt;
     RunPhase(Phase::Input, dt);
@@ -147,6 +150,7 @@ void World::LateUpdateComponents() {
 }
 
 void World::SendApplicationFocus(bool focus) {
+    focused_ = focus;
     for (size_t i = 0; i < subsystems_.size(); ++i) subsystems_[i]->OnApplicationFocus(focus);
     size_t n = components_.size();
     for (size_t i = 0; i < n; ++i) {

@@ -48,6 +48,14 @@ class World {
     // ---- clock
     float deltaTime() const { return deltaTime_; }
     float time() const { return time_; }
+    // The frame time and the time since the start before the time scale: what a clock on the
+    // wall would show. Input scripts and overlays that run while the game is paused count it.
+    float unscaledDeltaTime() const { return unscaledDeltaTime_; }
+    float unscaledTime() const { return unscaledTime_; }
+    // Game time runs at this multiple of the frame time; 0 pauses the game (physics, routines,
+    // tweens and animation hold) while frames, input, UI and rendering go on.
+    float timeScale() const { return timeScale_; }
+    void SetTimeScale(float scale) { timeScale_ = scale > 0 ? scale : 0.0f; }
     uint64_t frameCount() const { return frameCount_; }
     // Advances one frame of dt seconds through every phase.
     void Step(float dt);
@@ -130,6 +138,8 @@ class World {
     void AtTeardown(std::function<void()> fn) { teardown_.push_back(std::move(fn)); }
     // Sends OnApplicationFocus to every subsystem, then to every active component.
     void SendApplicationFocus(bool focus);
+    // Whether the application has the focus (the last focus change said so; true at start).
+    bool hasFocus() const { return focused_; }
 
     // Internal: component registration and activation, used by GameObject.
     void RegisterComponent(Component* c);
@@ -165,6 +175,10 @@ class World {
 
     float deltaTime_ = 0;
     float time_ = 0;
+    float unscaledDeltaTime_ = 0;
+    float unscaledTime_ = 0;
+    float timeScale_ = 1;
+    bool focused_ = true;
     uint64_t frameCount_ = 0;
     Random random_;
 
