@@ -19,6 +19,7 @@
 #include "engine/input/Input.h"
 #include "engine/platform/FrameClock.h"
 #include "engine/platform/Platform.h"
+#include "engine/platform/Signals.h"
 #include "engine/platform/Window.h"
 #include "engine/render/Renderer.h"
 
@@ -36,6 +37,8 @@ int GameRunner::Main(int argc, const char* const* argv) {
     RunResult result;
     int code = options.headless ? RunHeadless(options, result) : RunWindowed(options, result);
     if (code == EXIT_OK) out_ << SummaryLine(result) << "\n";
+    // Stopped by a signal: the run ended as a quit does; the exit code says which signal.
+    if (code == EXIT_OK && result.stopSignal != 0) code = 128 + result.stopSignal;
     return code;
 }
 
@@ -83,9 +86,10 @@ std::optional<int> GameRunner::ParseArgs(int argc, const char* const* argv, RunO
            [&options](const std::string& s) {
                int w = 0, h = 0;
                char x = 0, rest = 0;
-               if (std::sscanf(s.c_str(), "%d%c%d%c", &w, &x, &h, &rest) != 3 || (x != 'x' && x != 'X') || w <= 0 ||
-                   h <= 0 || w > 16384 || h > 16384)
-                   throw CLI::ValidationError("--size", "must be WIDTHxHEIGHT in pixels, for example 1080x2400");
+               if (std::sscanf(s.c_str(), "%d%c%d%c", &w, &x, &h, &rest) != 3 || (x != 'x' && x != 'X') ||
+                   w <= 0 || h <= 0 || w > 16384 || h > 16384)
+                   throw CLI::ValidationError("--size",
+                                              "must be WIDTHxHEIGHT in pixels, for example 1080x2400");
                options.width = w;
                options.height = h;
            },
@@ -186,6 +190,7 @@ int GameRunner::RunHeadless(const RunOptions& options, RunResult& result) {
                 result.quitByScript = true;
                 break;
             }
+            if (StopSignalled(result, simulated)) break;
             if (simulated + 1e-9 >= nextProgress) {
                 Log::Info("simulated {:.0f} of {:.0f} s", simulated, static_cast<double>(options.seconds));
                 nextProgress += PROGRESS_EVERY_SECONDS;
@@ -254,7 +259,8 @@ int GameRunner::RunWindowed(const RunOptions& options, RunResult& result) {
             ++result.frames;
             simulated += dt;
             last = input.quitRequested() || (options.frames && result.frames >= options.frames) ||
-                   (options.secondsGiven && simulated + 1e-9 >= static_cast<double>(options.seconds));
+                   (options.secondsGiven && simulated + 1e-9 >= static_cast<double>(options.seconds)) ||
+                   StopSignalled(result, simulated);
             if (last && screenshot && !WriteScreenshot(world.Get<Renderer>(), options.screenshot))
                 code = EXIT_FAILED;
             window.Present();
@@ -272,6 +278,14 @@ int GameRunner::RunWindowed(const RunOptions& options, RunResult& result) {
     AudioDevice::Close();
     Log::SetFile("");
     return code;
+}
+
+bool GameRunner::StopSignalled(RunResult& result, double simulated) {
+    const int signal = Signals::StopRequested();
+    if (signal == 0 || result.stopSignal != 0) return signal != 0;
+    result.stopSignal = signal;
+    Log::Info("{} at {:.3f} s: the game stops", Signals::Name(signal), simulated);
+    return true;
 }
 
 bool GameRunner::WriteScreenshot(const Renderer& renderer, const std::string& path) {
