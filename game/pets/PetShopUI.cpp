@@ -132,7 +132,11 @@ void PetShopUI::OnInventoryClick() {
     if (equipped) {
         if (ui && ui->inventoryCanvas) ui->inventoryCanvas->UnequipSlot(uiIndex);
     } else {
+        const size_t before = player->petsEquipped.size();
         player->EquipPet(*this);
+        if (player->petsEquipped.size() > before)
+            Log::Info("{} equipped: {} pets follow, gold multiplier {}", myData->petName,
+                      player->petsEquipped.size(), FormatFloat(player->totalMultiplier));
     }
     if (ui && ui->inventoryCanvas) ui->inventoryCanvas->RefreshInventoryUI();
 }
@@ -143,7 +147,7 @@ void PetShopUI::SetToLocked(int32_t index) {
     Util::SetActive(lockedIMG, true);
     myUnlockCost = index == 2 ? thirdUnlockCost : secondUnlockCost;
     if (unlockCostText) {
-        unlockCostText->text = fmt::format("{}", myUnlockCost);
+        unlockCostText->text = fmt::format(fmt::runtime(unlockCostTextFormat), myUnlockCost);
         Util::SetActive(unlockCostText, true);
     }
     if (equipButton) equipButton->onClick.AddListener([this, index] { BuySlot(index); });
