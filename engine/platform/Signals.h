@@ -10,7 +10,8 @@ namespace bf {
 //   the first is being served ends the process at once.
 // - SIGXFSZ (a file beyond the size limit of `ulimit -f`) is ignored: such a write then fails
 //   like one on a full disk and takes the refused-write path instead of killing the game.
-// SDL is told to keep its own handlers off, so a window and a headless run stop alike.
+// SDL is told to keep its own handlers off, so a window and a headless run stop alike. Fatal
+// signals (a crash) are the crash reporter's (CrashReport).
 class Signals {
   public:
     static void Install();
