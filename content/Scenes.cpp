@@ -4,6 +4,7 @@
 #include "content/Collectibles.h"
 #include "content/DigSite.h"
 #include "content/Helper.h"
+#include "content/HelperShop.h"
 #include "content/Hud.h"
 #include "content/Pets.h"
 #include "content/audio/GameSounds.h"
@@ -81,6 +82,7 @@ void BuildGameScene(World& world) {
     auto* ui = AddManager<game::UIManager>(world, "UIManager");
     BuildHud(world, *ui);
     BuildPetPanels(world, *ui);
+    BuildHelperShop(world, *ui);
     content::SetUpAudioManager(world, *AddManager<game::AudioManager>(world, "AudioManager"));
     AddManager<game::AdsManager>(world, "AdsManager");
     AddManager<game::AnalyticsManager>(world, "AnalyticsManager");

@@ -205,6 +205,7 @@ bool SaveManager::Save() {
                    path);
         return false;
     }
+    ++writeCount;
     return true;
 }
 
