@@ -45,7 +45,8 @@ SaveData LateGame() {
         l.helperHubsUnlocked.push_back(true);
         l.petHubsUnlocked.push_back(true);
         AIShopSaveData shop;
-        for (int k = 0; k < AIShopSaveData::SLOT_COUNT; ++k) shop.aiShopSaveData[k] = {true, 12 + k, k % 2 == 1};
+        for (int k = 0; k < AIShopSaveData::SLOT_COUNT; ++k)
+            shop.aiShopSaveData[k] = {true, 12 + k, k % 2 == 1};
         l.aiShopSaveData.push_back(shop);
         l.loggedDinoEventList.push_back(true);
         l.checkPointUnlockAmtDataList.push_back({25'000, 60'000, 40'000, 150'000});
@@ -58,9 +59,10 @@ SaveData LateGame() {
 
 std::string FreshFolder() {
     const char* base = std::getenv("BF_BENCH_DIR");
-    std::string pattern = (std::filesystem::path(base && *base ? base : std::filesystem::temp_directory_path()) /
-                           "bf-bench-save-XXXXXX")
-                              .string();
+    std::string pattern =
+        (std::filesystem::path(base && *base ? base : std::filesystem::temp_directory_path()) /
+         "bf-bench-save-XXXXXX")
+            .string();
     if (!::mkdtemp(pattern.data())) std::abort();
     return pattern;
 }
@@ -141,6 +143,38 @@ void BM_LoadLateGame(benchmark::State& state) {
     Report(state, us);
 }
 BENCHMARK(BM_LoadLateGame)->Unit(benchmark::kMicrosecond);
+
+// The loader on a damaged file of almost the largest size it reads (1 MiB): 0, a hundred
+// thousand members the game does not know; 1, half a million copies of one owned pet; 2, the
+// gold named seventy thousand times.
+void BM_LoadDamagedMegabyte(benchmark::State& state) {
+    const std::string save = SaveData().ToJson();
+    std::string text;
+    if (state.range(0) == 0) {
+        text = save.substr(0, save.size() - 1);
+        for (int i = 0; text.size() < (1u << 20) - 32; ++i) text += ",\"k" + std::to_string(i) + "\":0";
+        text += "}";
+    } else if (state.range(0) == 1) {
+        std::string pets = "0";
+        for (int i = 1; i < 500'000; ++i) pets += ",0";
+        text = save;
+        text.replace(text.find("\"petsUnlocked\":[]"), 17,
+                     "\"petsUnlocked\":[{\"petIndexUnlocked\":[" + pets + "]}]");
+    } else {
+        std::string gold = "\"gold\":0";
+        for (int i = 1; i < 70'000; ++i) gold += ",\"gold\":" + std::to_string(i);
+        text = save;
+        text.replace(text.find("\"gold\":0"), 8, gold);
+    }
+    std::vector<double> us;
+    TimeEach(state, us, [&] {
+        SaveData out;
+        benchmark::DoNotOptimize(SaveData::Load(text, out));
+    });
+    Report(state, us);
+    state.counters["bytes"] = static_cast<double>(text.size());
+}
+BENCHMARK(BM_LoadDamagedMegabyte)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -7,6 +7,7 @@
 
 #include "content/CheckPoints.h"
 #include "engine/animation/Animator.h"
+#include "engine/nav/NavMeshLink.h"
 #include "engine/nav/NavMeshSurface.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Mesh.h"
@@ -603,6 +604,12 @@ NavMeshSurface* SiteSurface(World& w, Transform* site) {
     const float x0 = -L::HALF_WIDTH, x1 = L::HALF_WIDTH + L::GAP;
     nav->center = {(x0 + x1) * 0.5f, 0.5f, (L::FRONT + L::BACK) * 0.5f};
     nav->size = {x1 - x0, 2.0f, L::BACK - L::FRONT};
+    // Each site's surface meets the bridge of the site before it at its left edge; a walkable
+    // link across that seam lets pets follow the character from one site to the next.
+    auto* seam = Empty(w, "BridgeSeam", nav->transform())->AddComponent<NavMeshLink>();
+    seam->startPoint = {x0 + 1.0f, 0.0f, L::BRIDGE_Z};
+    seam->endPoint = {x0 - 1.5f, 0.0f, L::BRIDGE_Z};
+    seam->width = L::BRIDGE_WIDTH - 1.0f;
     return nav;
 }
 

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/core/Log.h"
+#include "engine/core/Parse.h"
 
 namespace bf {
 
@@ -21,11 +22,7 @@ constexpr KeyName KEY_NAMES[] = {
 };
 
 bool ParseFloat(std::string_view s, float& out) {
-    if (s.empty()) return false;
-    const char* b = s.data();
-    const char* e = s.data() + s.size();
-    auto r = std::from_chars(b, e, out);
-    return r.ec == std::errc() && r.ptr == e && std::isfinite(out);
+    return ParseFiniteFloat(s, out);
 }
 
 std::vector<std::string_view> Words(std::string_view line) {

@@ -14,7 +14,7 @@ namespace bf {
 
 namespace {
 
-constexpr const char* MESH_VS = R"(#version 330 core
+constexpr const char* MESH_VS = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
@@ -48,7 +48,7 @@ void main() {
 }
 )";
 
-constexpr const char* MESH_FS = R"(#version 330 core
+constexpr const char* MESH_FS = R"(
 in vec2 vUv;
 in vec4 vColor;
 uniform sampler2D uTex;
@@ -61,7 +61,7 @@ void main() {
 }
 )";
 
-constexpr const char* SHADOW_VS = R"(#version 330 core
+constexpr const char* SHADOW_VS = R"(
 layout(location = 0) in vec2 aCorner;
 layout(location = 1) in vec4 iBlob;
 layout(location = 2) in float iStrength;
@@ -76,7 +76,7 @@ void main() {
 }
 )";
 
-constexpr const char* SHADOW_FS = R"(#version 330 core
+constexpr const char* SHADOW_FS = R"(
 in vec2 vCorner;
 in float vStrength;
 out vec4 oColor;
@@ -86,7 +86,7 @@ void main() {
 }
 )";
 
-constexpr const char* WORLD_VS = R"(#version 330 core
+constexpr const char* WORLD_VS = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
@@ -100,7 +100,7 @@ void main() {
 }
 )";
 
-constexpr const char* SCREEN_VS = R"(#version 330 core
+constexpr const char* SCREEN_VS = R"(
 layout(location = 0) in vec2 aPos;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
@@ -114,7 +114,7 @@ void main() {
 }
 )";
 
-constexpr const char* TINTED_FS = R"(#version 330 core
+constexpr const char* TINTED_FS = R"(
 in vec2 vUv;
 in vec4 vColor;
 uniform sampler2D uTex;
@@ -124,7 +124,8 @@ void main() { oColor = texture(uTex, vUv) * vColor; }
 
 GLuint Compile(GLenum type, const char* src, const char* what) {
     GLuint s = glCreateShader(type);
-    glShaderSource(s, 1, &src, nullptr);
+    const char* parts[] = {GLSL_HEADER, src};
+    glShaderSource(s, 2, parts, nullptr);
     glCompileShader(s);
     GLint ok = 0;
     glGetShaderiv(s, GL_COMPILE_STATUS, &ok);

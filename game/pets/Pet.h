@@ -21,8 +21,13 @@ class Pet : public Component {
     static constexpr float CATCH_UP_DISTANCE = 12.0f;
     // Where a follower that catches up is put down: this far behind its target.
     static constexpr float CATCH_UP_GAP = 1.5f;
-    // Below this speed the walk gives way to standing.
+    // Below this speed for a while the walk gives way to standing.
     static constexpr float WALK_SPEED = 0.3f;
+    static constexpr float REST_AFTER_SECONDS = 0.25f;
+    // Pace: the target's speed plus this much per unit of distance beyond the stopping
+    // distance, and at least this slow.
+    static constexpr float PACE_GAIN = 3.0f;
+    static constexpr float MIN_PACE = 1.0f;
 
     NavMeshAgent* agentComponent = nullptr;
     Transform* followTarget = nullptr;
@@ -37,11 +42,16 @@ class Pet : public Component {
     void Update() override;
 
   private:
+    void Walk(const Vec3& target);
     void CatchUp(const Vec3& target);
     void Animate();
     void LogSite();
     int lastSite_ = -1;
     bool walking_ = false;
+    float slowFor_ = 0;
+    float topSpeed_ = 0;
+    Vec3 lastTarget_{0.0f};
+    bool hasLastTarget_ = false;
 };
 
 }  // namespace bf::game

@@ -132,7 +132,11 @@ void PetShopUI::OnInventoryClick() {
     if (equipped) {
         if (ui && ui->inventoryCanvas) ui->inventoryCanvas->UnequipSlot(uiIndex);
     } else {
+        const size_t before = player->petsEquipped.size();
         player->EquipPet(*this);
+        if (player->petsEquipped.size() > before)
+            Log::Info("{} equipped: {} pets follow, gold multiplier {}", myData->petName,
+                      player->petsEquipped.size(), FormatFloat(player->totalMultiplier));
     }
     if (ui && ui->inventoryCanvas) ui->inventoryCanvas->RefreshInventoryUI();
 }

@@ -14,6 +14,7 @@
 #include "game/pets/Pet.h"
 #include "game/pets/PetCatalog.h"
 #include "game/pets/PetShopUI.h"
+#include "game/player/LevelFormula.h"
 #include "game/player/PlayerController.h"
 #include "game/ui/FloatingNameText.h"
 #include "game/ui/InGameCanvas.h"
@@ -72,12 +73,12 @@ Vec3 Player::CharacterPosition() {
 
 void Player::CalculateExpToLevel() {
     Tuning t = ReadTuning();
-    expToLevel = t.baseExp + t.expStep * (playerLevel - 1);
+    expToLevel = LevelFormula(t.baseExp, t.expStep, playerLevel, 1);
 }
 
 void Player::CalculateCollectCap() {
     Tuning t = ReadTuning();
-    maxCarryCapacity = t.baseCarry + t.carryStep * (playerLevel - 1);
+    maxCarryCapacity = LevelFormula(t.baseCarry, t.carryStep, playerLevel, 1);
 }
 
 void Player::Initialize() {
@@ -87,7 +88,7 @@ void Player::Initialize() {
 
 int32_t Player::CalculatePreviousCarryCap() const {
     Tuning t = ReadTuning();
-    return t.baseCarry + t.carryStep * (playerLevel - 2);
+    return LevelFormula(t.baseCarry, t.carryStep, playerLevel, 2);
 }
 
 float Player::CalculateExpFillAmt() const {
@@ -95,7 +96,7 @@ float Player::CalculateExpFillAmt() const {
 }
 
 void Player::GainExp() {
-    collectedExp += 1;
+    collectedExp = SaturatingAdd(collectedExp, 1);
     if (collectedExp >= expToLevel) {
         collectedExp -= expToLevel;
         LevelUp();
@@ -107,11 +108,14 @@ void Player::GainExp() {
 }
 
 void Player::LevelUp() {
+    // The top level a save can hold is where levelling stops.
+    if (playerLevel >= SaveLimits::MAX_PLAYER_LEVEL) return;
     if (FloatingNameText* tag = NameTag()) tag->LevelUp();
     playerLevel += 1;
     CalculateExpToLevel();
     CalculateCollectCap();
-    Log::Info("player level {}: {} experience to the next, carries {}", playerLevel, expToLevel, maxCarryCapacity);
+    Log::Info("player level {}: {} experience to the next, carries {}", playerLevel, expToLevel,
+              maxCarryCapacity);
     if (SaveManager* sm = SaveManager::instance()) sm->SavePlayerLevel(playerLevel);
 }
 
@@ -211,8 +215,8 @@ void Player::EquipPet(const PetShopUI& petShop) {
             sm->SavePlayerPetEquip(totalPetEquipped, petShop.myLevelIndex, petIndex);
     } else {
         // Saving an index that names no pet would equip nothing, or the wrong pet, next time.
-        Log::Error("EquipPet: pet \"{}\" is not in the pet list of site {}; the slot is not saved", data->petName,
-                   petShop.myLevelIndex);
+        Log::Error("EquipPet: pet \"{}\" is not in the pet list of site {}; the slot is not saved",
+                   data->petName, petShop.myLevelIndex);
     }
     totalMultiplier += data->multiplier;
     totalPetEquipped += 1;
@@ -265,7 +269,8 @@ void Player::ShowAllPet() {
 void Player::OnUnlockNewPetSlot() {
     if (playerUnlockedInventoryCount >= MAX_PETS_EQUIPPED) return;
     playerUnlockedInventoryCount += 1;
-    if (SaveManager* sm = SaveManager::instance()) sm->SavePlayerPetSlotUnlockCount(playerUnlockedInventoryCount);
+    if (SaveManager* sm = SaveManager::instance())
+        sm->SavePlayerPetSlotUnlockCount(playerUnlockedInventoryCount);
 }
 
 // ---------------------------------------------------------------- loading
@@ -297,7 +302,8 @@ void Player::OnLoad(const PlayerSaveData& playerData) {
                        slot.petDataIndex);
             continue;
         }
-        if (Contains(petsEquipped, pet) || petsEquipped.size() >= static_cast<size_t>(MAX_PETS_EQUIPPED)) continue;
+        if (Contains(petsEquipped, pet) || petsEquipped.size() >= static_cast<size_t>(MAX_PETS_EQUIPPED))
+            continue;
         petsEquipped.push_back(pet);
         AttachFollower(pet);
         totalMultiplier += pet->multiplier;
