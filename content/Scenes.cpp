@@ -7,6 +7,7 @@
 #include "content/HelperShop.h"
 #include "content/Hud.h"
 #include "content/Pets.h"
+#include "content/Services.h"
 #include "content/audio/GameSounds.h"
 #include "engine/render/Camera.h"
 #include "engine/render/CameraFollow.h"
@@ -84,10 +85,11 @@ void BuildGameScene(World& world) {
     BuildPetPanels(world, *ui);
     BuildHelperShop(world, *ui);
     content::SetUpAudioManager(world, *AddManager<game::AudioManager>(world, "AudioManager"));
-    AddManager<game::AdsManager>(world, "AdsManager");
+    SetUpAdsManager(*AddManager<game::AdsManager>(world, "AdsManager"));
     AddManager<game::AnalyticsManager>(world, "AnalyticsManager");
-    AddManager<game::AppReviewManager>(world, "AppReviewManager");
-    AddManager<game::PushNotificationManager>(world, "PushNotificationManager");
+    SetUpAppReviewManager(*AddManager<game::AppReviewManager>(world, "AppReviewManager"));
+    SetUpPushNotificationManager(
+        *AddManager<game::PushNotificationManager>(world, "PushNotificationManager"));
 
     GameObject* cam = world.CreateObject("Main Camera");
     cam->tag = Camera::MAIN_TAG;

@@ -4,6 +4,7 @@
 
 #include "content/BoneDinosaur.h"
 #include "content/DigSite.h"
+#include "content/LiveDinosaur.h"
 #include "content/Pets.h"
 #include "engine/render/ProceduralTexture.h"
 
@@ -19,7 +20,8 @@ struct SiteTheme {
     Color earth;
     Color bone;
     uint32_t seed;
-    // The science lab's dinosaur and the bones it needs.
+    // The science lab's dinosaur (the kind of the site's bone dinosaur) and the bones it needs:
+    // the first lab is done with a bag and a half of the first site's bones.
     const char* dinosaur;
     int32_t labBones;
     // Helpers: names and a line about each, carry capacity, speed, prices.
@@ -40,11 +42,11 @@ const SiteTheme THEMES[4] = {
      {0.42f, 0.29f, 0.18f, 1},
      {0.93f, 0.89f, 0.77f, 1},
      11,
-     "Stegosaurus",
-     60,
+     "Brachiosaurus",
+     45,
      {"Digby", "Marla", "Otto", "Pip"},
-     {"Slow and steady; never drops a bone.", "Knows every layer by its smell.", "Digs with both hands at once.",
-      "Small, quick and always first down."},
+     {"Slow and steady; never drops a bone.", "Knows every layer by its smell.",
+      "Digs with both hands at once.", "Small, quick and always first down."},
      6,
      3.5f,
      250,
@@ -57,8 +59,8 @@ const SiteTheme THEMES[4] = {
      {0.55f, 0.30f, 0.18f, 1},
      {0.95f, 0.86f, 0.72f, 1},
      23,
-     "Triceratops",
-     120,
+     "Tyrannosaurus",
+     90,
      {"Rusty", "Sable", "Bram", "Cleo"},
      {"Grew up among the red rocks.", "Reads the canyon walls like a book.", "Swings a pick twice his size.",
       "Never tires in the midday heat."},
@@ -74,8 +76,8 @@ const SiteTheme THEMES[4] = {
      {0.40f, 0.38f, 0.38f, 1},
      {0.90f, 0.92f, 0.94f, 1},
      37,
-     "Woolly Ankylosaur",
-     250,
+     "Triceratops",
+     180,
      {"Tundra", "Ivo", "Frida", "Nils"},
      {"Warm hands, cold nerves.", "Finds bones under any frost.", "Has not felt cold in years.",
       "Hums while he digs; the ice cracks."},
@@ -91,8 +93,8 @@ const SiteTheme THEMES[4] = {
      {0.24f, 0.19f, 0.18f, 1},
      {0.88f, 0.82f, 0.70f, 1},
      53,
-     "Tyrannosaurus",
-     500,
+     "Stegosaurus",
+     360,
      {"Cinder", "Basalt", "Ash", "Magma"},
      {"Does not mind the heat at all.", "Hard as the rock she digs.", "Quiet, tireless, covered in soot.",
       "Digs faster when the ground rumbles."},
@@ -127,15 +129,20 @@ game::LevelTextureData Textures(const SiteTheme& s) {
     return t;
 }
 
-game::LevelData Record(const SiteTheme& s, const game::LevelTextureData& textures) {
+game::LevelData Record(int site, const game::LevelTextureData& textures) {
+    const SiteTheme& s = THEMES[site];
     game::LevelData d;
     d.levelTextureData = textures;
     game::ScienceLabData& lab = d.levelScienceLabData;
     lab.dinosaurName = s.dinosaur;
     lab.bonesToComplete = s.labBones;
-    lab.startDinofillAmt = 0.0f;
-    lab.kneeStartFill = 0.5f;
-    lab.maxDinofillAmt = 2.8f;
+    const BoneDinosaurFill fill = LabDinosaurFillHeights(site);
+    lab.startDinofillAmt = fill.start;
+    lab.kneeStartFill = fill.knee;
+    lab.maxDinofillAmt = fill.top;
+    lab.dinosaurLabPrefab = LabDinosaurTemplate(site);
+    lab.dinosaurAIPrefab = LiveDinosaurTemplate(site);
+    lab.dinoSprite = LiveDinosaurPicture(site);
     game::AIBaseData& ai = d.levelAIData.baseData;
     for (int i = 0; i < 4; ++i) {
         ai.nameList.emplace_back(s.helpers[i]);
@@ -163,8 +170,9 @@ std::vector<game::LevelData> SiteLevelDatas() {
     }();
     std::vector<game::LevelData> records;
     for (size_t i = 0; i < std::size(THEMES); ++i) {
-        records.push_back(Record(THEMES[i], textures[i]));
+        records.push_back(Record(static_cast<int>(i), textures[i]));
         records.back().earnMoneyDinoData = BoneDinosaurRecord(static_cast<int>(i));
+        records.back().earnMoneyDinoData.dinoBoneSprite = BoneDinosaurPicture(static_cast<int>(i));
         records.back().levelPetShopData = SitePetShop(static_cast<int>(i));
     }
     return records;

@@ -34,7 +34,9 @@ World::~World() {
     current_ = previous_;
 }
 
-World* World::Current() { return current_; }
+World* World::Current() {
+    return current_;
+}
 
 // ---------------------------------------------------------------- frame
 
@@ -42,6 +44,9 @@ void World::Step(float dt) {
     World* saved = current_;
     current_ = this;
     ++frameCount_;
+    unscaledDeltaTime_ = dt;
+    unscaledTime_ += dt;
+    dt *= timeScale_;
     deltaTime_ = dt;
     time_ += dt;
     RunPhase(Phase::Input, dt);
@@ -73,10 +78,9 @@ void World::RunPhase(Phase p, float dt) {
 
 void World::AddSubsystem(std::type_index type, std::unique_ptr<Subsystem> s) {
     Subsystem* raw = s.get();
-    auto pos = std::upper_bound(subsystems_.begin(), subsystems_.end(), raw,
-                                [](Subsystem* a, const std::unique_ptr<Subsystem>& b) {
-                                    return a->Priority() < b->Priority();
-                                });
+    auto pos = std::upper_bound(
+        subsystems_.begin(), subsystems_.end(), raw,
+        [](Subsystem* a, const std::unique_ptr<Subsystem>& b) { return a->Priority() < b->Priority(); });
     subsystems_.insert(pos, std::move(s));
     subsystemIndex_[type] = raw;
 }
@@ -105,6 +109,7 @@ void World::LateUpdateComponents() {
 }
 
 void World::SendApplicationFocus(bool focus) {
+    focused_ = focus;
     for (size_t i = 0; i < subsystems_.size(); ++i) subsystems_[i]->OnApplicationFocus(focus);
     size_t n = components_.size();
     for (size_t i = 0; i < n; ++i) {
@@ -126,7 +131,9 @@ GameObject* World::CreateObject(std::string name, Transform* parent) {
     return go;
 }
 
-World::BuildScope::BuildScope(World& w) : world_(w) { ++world_.buildDepth_; }
+World::BuildScope::BuildScope(World& w) : world_(w) {
+    ++world_.buildDepth_;
+}
 
 World::BuildScope::~BuildScope() {
     if (--world_.buildDepth_ == 0) world_.FlushPendingAwake();
@@ -141,7 +148,8 @@ GameObject* World::Instantiate(const Template& t, Transform* parent) {
     return t(parent);
 }
 
-GameObject* World::Instantiate(const Template& t, const Vec3& position, const Quat& rotation, Transform* parent) {
+GameObject* World::Instantiate(const Template& t, const Vec3& position, const Quat& rotation,
+                               Transform* parent) {
     if (!t) {
         Log::Error("Instantiate called with an empty template");
         return nullptr;
@@ -232,7 +240,8 @@ void World::ProcessDestroyQueue() {
             std::replace(components_.begin(), components_.end(), c, static_cast<Component*>(nullptr));
             std::replace(pendingAwake_.begin(), pendingAwake_.end(), c, static_cast<Component*>(nullptr));
             auto& list = c->gameObject()->components_;
-            list.erase(std::remove_if(list.begin(), list.end(), [c](auto& p) { return p.get() == c; }), list.end());
+            list.erase(std::remove_if(list.begin(), list.end(), [c](auto& p) { return p.get() == c; }),
+                       list.end());
         }
         std::vector<GameObject*> gos;
         gos.swap(destroyQueue_);
@@ -298,11 +307,12 @@ void World::DestroyImmediate(const std::vector<GameObject*>& roots) {
     std::unordered_set<GameObject*> gone(subtree.begin(), subtree.end());
     std::erase_if(destroyQueue_, [&](GameObject* g) { return gone.count(g) > 0; });
     std::erase_if(componentDestroyQueue_, [&](Component* c) { return gone.count(c->gameObject()) > 0; });
-    objects_.erase(std::remove_if(objects_.begin(), objects_.end(),
-                                  [&](auto& p) { return gone.count(p.get()) > 0; }),
-                   objects_.end());
+    objects_.erase(
+        std::remove_if(objects_.begin(), objects_.end(), [&](auto& p) { return gone.count(p.get()) > 0; }),
+        objects_.end());
     if (tearingDown_ || buildDepth_ == 0) {
-        pendingAwake_.erase(std::remove(pendingAwake_.begin(), pendingAwake_.end(), nullptr), pendingAwake_.end());
+        pendingAwake_.erase(std::remove(pendingAwake_.begin(), pendingAwake_.end(), nullptr),
+                            pendingAwake_.end());
     }
 }
 
@@ -383,15 +393,21 @@ void World::TickRoutines(float dt) {
         bool ready = false;
         if (p.suspendFrame < frameCount_) {
             switch (p.wait) {
-                case Routine::WaitKind::None: ready = true; break;
-                case Routine::WaitKind::Frame: ready = true; break;
+                case Routine::WaitKind::None:
+                    ready = true;
+                    break;
+                case Routine::WaitKind::Frame:
+                    ready = true;
+                    break;
                 case Routine::WaitKind::Seconds:
                     // A remainder under a thousandth of a frame counts as reached, so a wait of
                     // whole frames never ends a frame late (3 s at 1/60 s is 180 frames).
                     p.elapsed += dt;
                     ready = p.elapsed + dt * 1e-3 >= p.seconds;
                     break;
-                case Routine::WaitKind::Until: ready = !p.predicate || p.predicate(); break;
+                case Routine::WaitKind::Until:
+                    ready = !p.predicate || p.predicate();
+                    break;
             }
         }
         if (ready && ResumeRoutine(*routines_[i])) routines_[i]->stopRequested = true;
@@ -431,10 +447,18 @@ size_t World::routineCount() const {
 
 // ---------------------------------------------------------------- shorthands
 
-void Destroy(GameObject* go) { World::Current()->Destroy(go); }
-void Destroy(Component* c) { World::Current()->Destroy(c); }
-void DontDestroyOnLoad(GameObject* go) { World::Current()->DontDestroyOnLoad(go); }
-GameObject* Instantiate(const Template& t, Transform* parent) { return World::Current()->Instantiate(t, parent); }
+void Destroy(GameObject* go) {
+    World::Current()->Destroy(go);
+}
+void Destroy(Component* c) {
+    World::Current()->Destroy(c);
+}
+void DontDestroyOnLoad(GameObject* go) {
+    World::Current()->DontDestroyOnLoad(go);
+}
+GameObject* Instantiate(const Template& t, Transform* parent) {
+    return World::Current()->Instantiate(t, parent);
+}
 GameObject* Instantiate(const Template& t, const Vec3& position, const Quat& rotation, Transform* parent) {
     return World::Current()->Instantiate(t, position, rotation, parent);
 }

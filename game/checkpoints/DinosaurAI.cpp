@@ -64,6 +64,7 @@ void DinosaurAI::EndRoar() {
 void DinosaurAI::Idle() {
     selectedIdleDuration = Random::Global().Range(idleDurationMin, idleDurationMax);
     SetAnimation(dinoIdleAnimString);
+    Log::Info("{} rests for {:.1f} s", gameObject()->name, selectedIdleDuration);
     StopCoroutine(idleRoutine);
     idleRoutine = StartCoroutine(IdleFor());
 }

@@ -714,10 +714,16 @@ void SubmissionCheckPoint::HideEarnMoneyFTUE() {
 void SubmissionCheckPoint::ShowWrongBoneMoneyPopUI() {
     if (showingWrongItem) return;
     showingWrongItem = true;
+    // The text is set at once and again as the bubble opens: a sale's bubble still waiting on
+    // the same pop-up's close shows first and must not leave its own words in it.
+    auto show = [this] {
+        Open(speechBubblePop);
+        if (speechBubbleText && showingWrongItem) speechBubbleText->text = wrongBoneString;
+    };
     if (hideFtue) {
-        Close(normalEarnMoneyPopUP, [this] { Open(speechBubblePop); });
+        Close(normalEarnMoneyPopUP, show);
     } else {
-        Close(ftuePopUp, [this] { Close(normalEarnMoneyPopUP, [this] { Open(speechBubblePop); }); });
+        Close(ftuePopUp, [this, show] { Close(normalEarnMoneyPopUP, show); });
     }
     if (speechBubbleText) speechBubbleText->text = wrongBoneString;
 }

@@ -4,14 +4,9 @@
 #include <iomanip>
 #include <sstream>
 #include <string>
+#include <vector>
 
-#include "content/Scenes.h"
-#include "engine/core/Log.h"
-#include "engine/core/World.h"
 #include "engine/input/Input.h"
-#include "engine/physics/Rigidbody.h"
-#include "engine/services/FakeHaptics.h"
-#include "game/collectibles/CollectibleManager.h"
 #include "game/collectibles/FossilCollectible.h"
 #include "game/core/SaveData.h"
 #include "game/core/SaveManager.h"
@@ -20,8 +15,8 @@
 #include "game/dig/Portal.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerController.h"
+#include "support/GameScene.h"
 #include "support/HeadlessPlay.h"
-#include "support/TestDataDir.h"
 
 using namespace bf;
 
@@ -33,57 +28,22 @@ constexpr int PORTAL_PRICE = 2;
 
 // The game scene with its first site's pit set down to depth 1000, where the portal is on, and
 // the digger standing on the pit floor in front of the portal's opening (between the ladder and
-// the lift on the back wall). The stick is steered by where the digger is.
-struct PortalAtDepthThousand : ::testing::Test {
-    test::ScopedDataDir data;
-    FakeHaptics haptics;
-    Haptics::Override hapticsOverride{haptics};
-    LogCapture log;
-    World world;
-    game::PlayerController* pc = nullptr;
+// the lift on the back wall).
+struct PortalAtDepthThousand : test::GameScene {
     game::Portal* portal = nullptr;
 
     void SetUp() override {
-        content::RegisterScenes(world);
-        ASSERT_TRUE(world.LoadSceneNow(content::GAME_SCENE));
-        world.Run(game::SaveManager::LOADING_SECONDS + 0.25f, DT);
+        GameScene::SetUp();
         game::DirtArea* pit = game::LevelManager::instance()->GetCurrentDirtArea();
         ASSERT_NE(pit, nullptr);
         pit->SetDirtLevel(1000);
         ASSERT_TRUE(pit->isPortalOn);
         portal = pit->dirtAreaPortal;
-        pc = game::PlayerController::instance();
-        pc->myRB->SetPosition({0.0f, -2001.0f, 1.0f});
+        MoveTo({0.0f, -2001.0f, 1.0f});
         world.Run(1.0f, DT);
         ASSERT_LT(At().y, -2001.5f) << "on the pit floor";
     }
-    Vec3 At() const { return pc->transform()->position(); }
     int Gold() const { return game::Player::instance()->Gold(); }
-    int Bag() const { return pc->currentCollectibleCounter; }
-    template <class F>
-    bool Steer(Vec2 stick, F done, float seconds, float dt = DT) {
-        Input::Of(world).SetStick(stick);
-        for (float t = 0; t < seconds; t += dt) {
-            if (done()) return true;
-            world.Step(dt);
-        }
-        return done();
-    }
-    // Bones of the first site pop out at the digger's feet, and its pick-up volume takes them.
-    void PickUpBones(int n) {
-        const int before = Bag();
-        auto* pools = game::CollectibleManager::instance();
-        for (int i = 0; i < n; ++i) {
-            auto* bone = pools->SpawnFossilCollectible(At() + Vec3(0.2f * static_cast<float>(i), 0.3f, 0.0f),
-                                                       0, nullptr, nullptr);
-            ASSERT_NE(bone, nullptr);
-            bone->DoJump();
-        }
-        Input::Of(world).SetStick({0, 0});
-        ASSERT_TRUE(Steer(
-            {0, 0}, [&] { return Bag() == before + n; }, 2))
-            << Bag();
-    }
     bool WalkIn() {
         return Steer(
             {0, 1}, [&] { return portal->unloadingPlayer; }, 3);
@@ -156,6 +116,25 @@ TEST_F(PortalAtDepthThousand, WalkingOutStopsTheSale) {
     world.Run(0.5f, DT);
     EXPECT_EQ(Bag(), left);
     EXPECT_TRUE(log.Contains("left the portal with"));
+}
+
+TEST_F(PortalAtDepthThousand, WithNowhereToFlyTheSoldBonesLandAtOnceAndGoBackToThePool) {
+    portal->flyTarget = nullptr;  // a portal set up without its target
+    PickUpBones(3);
+    const int gold = Gold();
+    ASSERT_TRUE(WalkIn());
+    Input::Of(world).SetStick({0, 0});
+    ASSERT_TRUE(Steer(
+        {0, 0}, [&] { return Bag() == 0; }, 0.4f));
+    world.Step(DT);
+    EXPECT_EQ(Gold(), gold + 3 * PORTAL_PRICE);
+    EXPECT_TRUE(pc->collected.empty());
+    for (game::FossilCollectible* bone : picked) {
+        EXPECT_FALSE(bone->gameObject()->activeSelf()) << "pooled";
+        EXPECT_EQ(bone->fossilID, -1);
+        EXPECT_FALSE(bone->flying());
+    }
+    EXPECT_TRUE(log.Contains("has no flight target"));
 }
 
 // ---------------------------------------------------------------- played from a save
