@@ -44,10 +44,12 @@ struct RunServices {
     explicit RunServices(const RunOptions& options) {
         ads.Configure(content::AdNetworkSettings(options.seed));
         AdNetwork::switchedOff = options.noAds;
+        content::bannerAtStart = options.banner;
     }
     ~RunServices() {
         analytics.Flush();
         AdNetwork::switchedOff = false;
+        content::bannerAtStart = false;
     }
     RunServices(const RunServices&) = delete;
     RunServices& operator=(const RunServices&) = delete;
@@ -103,6 +105,7 @@ std::optional<int> GameRunner::ParseArgs(int argc, const char* const* argv, RunO
             "FRAMES"));
     cli.add_flag("--fullscreen", options.fullscreen, "Start on the whole screen (F11 toggles it)");
     cli.add_flag("--no-ads", options.noAds, "No adverts: none show and rewards are given at once");
+    cli.add_flag("--banner", options.banner, "Show the advert banner along the bottom of the screen");
     cli.add_option_function<std::string>(
            "--size",
            [&options](const std::string& s) {

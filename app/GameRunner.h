@@ -25,6 +25,7 @@ struct RunOptions {
     bool fullscreen = false;
     int width = 0, height = 0;  // window size in points; 0: the phone's portrait default
     bool noAds = false;         // no adverts: none show, rewards are given at once
+    bool banner = false;        // the advert banner along the bottom, asked for at start
 };
 
 // What a run did, for the summary line.
