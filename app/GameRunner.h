@@ -24,6 +24,7 @@ struct RunOptions {
     uint64_t frames = 0;     // windowed frames to draw before exiting; 0: no limit
     bool fullscreen = false;
     int width = 0, height = 0;  // window size in points; 0: the phone's portrait default
+    bool noAds = false;         // no adverts: none show, rewards are given at once
 };
 
 // What a run did, for the summary line.

@@ -1,8 +1,12 @@
 #include "content/BoneDinosaur.h"
 
+#include <string>
+#include <utility>
+
 #include <algorithm>
 #include <memory>
 
+#include "content/LiveDinosaur.h"
 #include "engine/core/World.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
@@ -162,19 +166,42 @@ float TopOf(const Skeleton& s) {
 
 struct DinoLooks {
     MaterialRef bone, ghost, cut;
-    DinoLooks() {
-        bone = std::make_shared<Material>("BoneDinosaur");
-        bone->mainTexture = ProceduralTexture::Bone();
-        bone->color = Color(0.97f, 0.93f, 0.82f, 1.0f);
-        ghost = std::make_shared<Material>("BoneDinosaurGhost", ShaderKind::Transparent);
-        ghost->color = Color(1.0f, 0.97f, 0.9f, 0.3f);
-        cut = std::make_shared<Material>("BoneDinosaurCut", ShaderKind::Transparent);
-        cut->color = Color(1.0f, 0.82f, 0.3f, 0.45f);
+    DinoLooks() = default;
+    DinoLooks(MaterialRef solid, MaterialRef above, MaterialRef plane)
+        : bone(std::move(solid)), ghost(std::move(above)), cut(std::move(plane)) {}
+    static DinoLooks Bones() {
+        DinoLooks d;
+        d.bone = std::make_shared<Material>("BoneDinosaur");
+        d.bone->mainTexture = ProceduralTexture::Bone();
+        d.bone->color = Color(0.97f, 0.93f, 0.82f, 1.0f);
+        d.ghost = std::make_shared<Material>("BoneDinosaurGhost", ShaderKind::Transparent);
+        d.ghost->color = Color(1.0f, 0.97f, 0.9f, 0.3f);
+        d.cut = std::make_shared<Material>("BoneDinosaurCut", ShaderKind::Transparent);
+        d.cut->color = Color(1.0f, 0.82f, 0.3f, 0.45f);
+        return d;
     }
 };
 const DinoLooks& Looks() {
-    static const DinoLooks looks;
+    static const DinoLooks looks = DinoLooks::Bones();
     return looks;
+}
+
+// The lab's dinosaur: living colour below the cut, a green hologram above, a bright DNA line.
+const DinoLooks& LabLooks(int site) {
+    static const std::vector<DinoLooks> looks = [] {
+        std::vector<DinoLooks> out;
+        for (int i = 0; i < 4; ++i) {
+            auto solid = std::make_shared<Material>("LabDinosaur");
+            solid->color = LiveDinosaurSkin(i);
+            auto ghost = std::make_shared<Material>("LabDinosaurHologram", ShaderKind::Transparent);
+            ghost->color = Color(0.35f, 1.0f, 0.6f, 0.28f);
+            auto cut = std::make_shared<Material>("LabDinosaurDNA", ShaderKind::Transparent);
+            cut->color = Color(0.45f, 1.0f, 0.7f, 0.4f);
+            out.emplace_back(solid, ghost, cut);
+        }
+        return out;
+    }();
+    return looks[static_cast<size_t>(((site % 4) + 4) % 4)];
 }
 
 Transform* Block(Transform* parent, const char* name, const Bone& b, const MaterialRef& look) {
@@ -187,9 +214,9 @@ Transform* Block(Transform* parent, const char* name, const Bone& b, const Mater
     return go->transform();
 }
 
-GameObject* BuildBoneDinosaur(int site, Transform* parent) {
+GameObject* BuildCutDinosaur(int site, Transform* parent, const char* name, const DinoLooks& looks) {
     const Skeleton skeleton = SkeletonOf(site);
-    GameObject* root = GameObject::Create("BoneDinosaur", parent);
+    GameObject* root = GameObject::Create(name, parent);
     auto* cut = root->AddComponent<CrossSectionCut>();
     auto* dino = root->AddComponent<game::DinosaurController>();
     GameObject* marker = GameObject::Create("FillMarker", root->transform());
@@ -203,8 +230,8 @@ GameObject* BuildBoneDinosaur(int site, Transform* parent) {
         CrossSectionCut::Piece piece;
         piece.center = b.center;
         piece.size = b.size;
-        piece.solid = Block(root->transform(), "Bone", b, Looks().bone);
-        piece.ghost = Block(root->transform(), "BoneGhost", b, Looks().ghost);
+        piece.solid = Block(root->transform(), "Bone", b, looks.bone);
+        piece.ghost = Block(root->transform(), "BoneGhost", b, looks.ghost);
         cut->pieces.push_back(piece);
     }
     cut->bottom = lo.y;
@@ -214,10 +241,14 @@ GameObject* BuildBoneDinosaur(int site, Transform* parent) {
     cut->cutPlane =
         Block(marker->transform(), "FillLine",
               {Vec3(middle.x, 0.0f, middle.z), Vec3(hi.x - lo.x + 0.3f, 0.02f, hi.z - lo.z + 0.3f)},
-              Looks().cut)
+              looks.cut)
             ->gameObject();
     cut->Cut(0.0f);
     return root;
+}
+
+GameObject* BuildBoneDinosaur(int site, Transform* parent) {
+    return BuildCutDinosaur(site, parent, "BoneDinosaur", Looks());
 }
 
 }  // namespace
@@ -230,6 +261,38 @@ TemplateRef BoneDinosaurTemplate(int site) {
 BoneDinosaurFill BoneDinosaurFillHeights(int site) {
     const Skeleton s = SkeletonOf(site);
     return {0.0f, s.knee, TopOf(s) + 0.05f};
+}
+
+std::vector<DinosaurBlock> BoneDinosaurBlocks(int site) {
+    std::vector<DinosaurBlock> out;
+    for (const Bone& b : SkeletonOf(site).bones) out.push_back({b.center, b.size});
+    return out;
+}
+
+TemplateRef LabDinosaurTemplate(int site) {
+    return std::make_shared<const Template>([site](Transform* parent) {
+        GameObject* root = BuildCutDinosaur(site, parent, "LabDinosaur", LabLooks(site));
+        // As big as the live dinosaur it becomes.
+        root->transform()->SetLocalScale(Vec3(LIVE_DINOSAUR_SCALE));
+        return root;
+    });
+}
+
+BoneDinosaurFill LabDinosaurFillHeights(int site) {
+    return BoneDinosaurFillHeights(site);
+}
+
+SpriteRef BoneDinosaurPicture(int site) {
+    static std::vector<SpriteRef> pictures(4);
+    SpriteRef& picture = pictures[static_cast<size_t>(((site % 4) + 4) % 4)];
+    if (!picture) {
+        std::vector<PictureShape> shapes;
+        for (const Bone& b : SkeletonOf(site).bones)
+            shapes.push_back({PictureShape::Kind::Box, Vec2(b.center), Vec2(b.size), 0.0f,
+                              Color(0.97f, 0.93f, 0.82f, 1.0f)});
+        picture = PaintSidePicture("codex_bones_" + std::to_string(site), shapes);
+    }
+    return picture;
 }
 
 game::EarnMoneyDinoData BoneDinosaurRecord(int site) {

@@ -4,6 +4,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
+#include "engine/render/Sprite.h"
 #include "game/core/EarnMoneyDinoData.h"
 
 namespace bf::content {
@@ -24,6 +25,20 @@ TemplateRef BoneDinosaurTemplate(int site);
 BoneDinosaurFill BoneDinosaurFillHeights(int site);
 // Site `site`'s record of its bone dinosaur: the model and its fill heights.
 game::EarnMoneyDinoData BoneDinosaurRecord(int site);
+
+// The blocks of site `site`'s skeleton (centre, size) in the model's frame: x from tail to head,
+// y up from the feet.
+struct DinosaurBlock {
+    Vec3 center;
+    Vec3 size;
+};
+std::vector<DinosaurBlock> BoneDinosaurBlocks(int site);
+// Site `site`'s dinosaur in the science lab: the same skeleton dressed in living colour as the
+// DNA builds it up from the knees, a faint green hologram above the cut.
+TemplateRef LabDinosaurTemplate(int site);
+BoneDinosaurFill LabDinosaurFillHeights(int site);
+// The codex picture of the bone dinosaur: its skeleton seen from the side.
+SpriteRef BoneDinosaurPicture(int site);
 
 // Shows a model of axis-aligned blocks cut at its fill marker's height, as a cross-section:
 // every block is solid below the cut and a faint ghost above it, and a glowing plane marks

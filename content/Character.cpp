@@ -38,6 +38,7 @@ using game::Const;
 
 struct Palette {
     MaterialRef skin, shirt, overalls, boots, helmet, eyes, wood, metal, bag, strap;
+    bool hardHat = false;
 };
 
 MaterialRef Lit(const char* name, Color c) {
@@ -46,19 +47,24 @@ MaterialRef Lit(const char* name, Color c) {
     return m;
 }
 
-const Palette& Looks() {
-    static const Palette p{
-        Lit("digger skin", Colors::FromBytes(240, 196, 160)),
-        Lit("digger shirt", Colors::FromBytes(230, 120, 40)),
-        Lit("digger overalls", Colors::FromBytes(60, 96, 160)),
-        Lit("digger boots", Colors::FromBytes(74, 52, 36)),
-        Lit("digger helmet", Colors::FromBytes(250, 200, 30)),
-        Lit("digger eyes", Colors::FromBytes(30, 26, 24)),
-        Lit("pickaxe handle", Colors::FromBytes(150, 100, 55)),
-        Lit("pickaxe head", Colors::FromBytes(160, 166, 176)),
-        Lit("bone bag", Colors::FromBytes(140, 96, 56)),
-        Lit("bag strap", Colors::FromBytes(96, 64, 36)),
+Palette MakePalette(const DiggerColors& c) {
+    return Palette{
+        Lit("digger skin", c.skin),
+        Lit("digger shirt", c.shirt),
+        Lit("digger overalls", c.overalls),
+        Lit("digger boots", c.boots),
+        Lit("digger helmet", c.hat),
+        Lit("digger eyes", c.eyes),
+        Lit("pickaxe handle", c.handle),
+        Lit("pickaxe head", c.metal),
+        Lit("bone bag", c.bag),
+        Lit("bag strap", c.strap),
+        c.hardHat,
     };
+}
+
+const Palette& Looks() {
+    static const Palette p = MakePalette(DiggerColors{});
     return p;
 }
 
@@ -245,8 +251,7 @@ AnimationClip MiningClip(const Rig& rig) {
 }
 
 // Builds the digger under `root` and returns its joints; `bagPos` gets the bag's anchor.
-Rig BuildModel(World& w, Transform* root, Transform*& bagPos) {
-    const Palette& look = Looks();
+Rig BuildModel(World& w, Transform* root, Transform*& bagPos, const Palette& look) {
     Rig rig;
     rig.hips = Joint(w, "Hips", root, Vec3(0, HIP_HEIGHT, 0));
     // Legs and boots.
@@ -267,12 +272,20 @@ Rig BuildModel(World& w, Transform* root, Transform*& bagPos) {
     // Head with the helmet and its brim, and two eyes looking forward.
     rig.head = Joint(w, "Head", rig.hips, Vec3(0, 0.66f, 0));
     Part(w, "Face", rig.head, PrimitiveType::Sphere, Vec3(0.42f), Vec3(0, 0.2f, 0), look.skin);
-    Part(w, "Helmet", rig.head, PrimitiveType::Sphere, Vec3(0.47f, 0.3f, 0.47f), Vec3(0, 0.3f, 0),
-         look.helmet);
-    Part(w, "Brim", rig.head, PrimitiveType::Cylinder, Vec3(0.54f, 0.015f, 0.56f), Vec3(0, 0.28f, 0.03f),
-         look.helmet);
-    Part(w, "Lamp", rig.head, PrimitiveType::Cylinder, Vec3(0.09f, 0.03f, 0.09f), Vec3(0, 0.36f, 0.23f),
-         look.metal, Vec3(90, 0, 0));
+    if (look.hardHat) {
+        // A builder's hard hat: a tall dome with a ridge over the crown and a brim all round.
+        Part(w, "HardHat", rig.head, PrimitiveType::Sphere, Vec3(0.5f, 0.38f, 0.5f), Vec3(0, 0.33f, 0), look.helmet);
+        Part(w, "Ridge", rig.head, PrimitiveType::Box, Vec3(0.07f, 0.07f, 0.44f), Vec3(0, 0.5f, 0), look.helmet);
+        Part(w, "Brim", rig.head, PrimitiveType::Cylinder, Vec3(0.66f, 0.02f, 0.66f), Vec3(0, 0.27f, 0.02f),
+             look.helmet);
+        Part(w, "Band", rig.head, PrimitiveType::Cylinder, Vec3(0.5f, 0.04f, 0.5f), Vec3(0, 0.3f, 0), look.strap);
+    } else {
+        Part(w, "Helmet", rig.head, PrimitiveType::Sphere, Vec3(0.47f, 0.3f, 0.47f), Vec3(0, 0.3f, 0), look.helmet);
+        Part(w, "Brim", rig.head, PrimitiveType::Cylinder, Vec3(0.54f, 0.015f, 0.56f), Vec3(0, 0.28f, 0.03f),
+             look.helmet);
+        Part(w, "Lamp", rig.head, PrimitiveType::Cylinder, Vec3(0.09f, 0.03f, 0.09f), Vec3(0, 0.36f, 0.23f),
+             look.metal, Vec3(90, 0, 0));
+    }
     Part(w, "EyeL", rig.head, PrimitiveType::Sphere, Vec3(0.06f), Vec3(-0.08f, 0.22f, 0.19f), look.eyes);
     Part(w, "EyeR", rig.head, PrimitiveType::Sphere, Vec3(0.06f), Vec3(0.08f, 0.22f, 0.19f), look.eyes);
     // Arms and hands.
@@ -328,11 +341,17 @@ Animator* BuildAnimator(GameObject* model, const Rig& rig) {
     for (const std::string* name :
          {&Const::ANIMATE_IDLE, &Const::ANIMATE_RUN, &Const::ANIMATE_CLIMB, &Const::ANIMATE_MINING})
         anim->AddTransition(*name, *name);
-    model->AddComponent<game::PlayerAnimationCallBack>();
     return anim;
 }
 
 }  // namespace
+
+DiggerFigure BuildDiggerFigure(World& world, GameObject* model, const DiggerColors& colors) {
+    DiggerFigure figure;
+    Rig rig = BuildModel(world, model->transform(), figure.bagPos, MakePalette(colors));
+    figure.animator = BuildAnimator(model, rig);
+    return figure;
+}
 
 GameObject* BuildCharacter(World& world, const Vec3& position, const CharacterTuning& tuning) {
     GameObject* root = world.CreateObject("Digger");
@@ -359,8 +378,9 @@ GameObject* BuildCharacter(World& world, const Vec3& position, const CharacterTu
 
     GameObject* model = world.CreateObject("DiggerModel", root->transform());
     Transform* bagPos = nullptr;
-    Rig rig = BuildModel(world, model->transform(), bagPos);
+    Rig rig = BuildModel(world, model->transform(), bagPos, Looks());
     Animator* animator = BuildAnimator(model, rig);
+    model->AddComponent<game::PlayerAnimationCallBack>();
 
     // The guidance line: a bright ribbon from the character's feet that thins and fades
     // towards where it leads. Hidden until a path is shown; its points are set then.

@@ -1,8 +1,13 @@
 #include "content/CheckPoints.h"
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 
+#include <fmt/format.h>
+
 #include "content/Icons.h"
+#include "engine/animation/Animator.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
@@ -14,6 +19,7 @@
 #include "engine/ui/SpriteRegistry.h"
 #include "engine/ui/Text.h"
 #include "game/checkpoints/DNAShooter.h"
+#include "game/checkpoints/MonumentBuiltCollider.h"
 #include "game/checkpoints/SpeechBubbleTrigger.h"
 #include "game/checkpoints/SubmissionCheckPoint.h"
 #include "game/core/Const.h"
@@ -385,15 +391,166 @@ void DressPetHub(World& w, game::SubmissionCheckPoint& cp) {
 
 // ---------------------------------------------------------------- the science lab
 
-// The science lab, closed: a white hall with a glass dome, its doors shut behind a padlock
-// and fog inside; the price sign in front; the donation volume, the display of bones given,
-// the pile where bones land and the DNA shooter are ready for when it opens.
+// Where the lab's pen lies beside the hall (in the lab's frame): the live dinosaur walks
+// inside it and the lab dinosaur stands at its middle.
+constexpr float PEN_X0 = 4.0f, PEN_X1 = 18.0f, PEN_Z0 = -1.0f, PEN_Z1 = 6.5f;
+
+// The padlock on the doors, and its clip: the shackle springs up, the body turns and drops.
+Animator* Padlock(World& w, Transform* parent, const Vec3& at) {
+    GameObject* lock = Empty(w, "Lock", parent, at);
+    Transform* body =
+        Part(w, "Body", lock->transform(), Vec3(0), Vec3(0.5f, 0.42f, 0.16f), Mat().yellow)->transform();
+    Transform* shackle =
+        Part(w, "Shackle", lock->transform(), Vec3(0, 0.32f, 0), Vec3(0.34f, 0.3f, 0.06f), Mat().metal)
+            ->transform();
+    auto* anim = lock->AddComponent<Animator>();
+    AnimationClip open("Unlock", game::SubmissionCheckPoint::LOCK_SECONDS);
+    open.SetPose([body, shackle](float t) {
+        const float u = std::clamp(t / game::SubmissionCheckPoint::LOCK_SECONDS, 0.0f, 1.0f);
+        const float pop = std::min(1.0f, u * 4.0f);
+        shackle->SetLocalPosition(Vec3(0, 0.32f + 0.22f * pop, 0));
+        const float fall = std::max(0.0f, u - 0.45f) / 0.55f;
+        body->SetLocalPosition(Vec3(0, -1.1f * fall * fall, -0.2f * fall));
+        body->SetLocalEulerAngles(Vec3(0, 0, 50 * fall));
+        shackle->SetLocalEulerAngles(Vec3(0, 0, 50 * fall));
+        if (fall > 0) shackle->SetLocalPosition(Vec3(0, 0.54f - 1.1f * fall * fall, -0.2f * fall));
+    });
+    anim->AddState(std::move(open));
+    anim->SetEnabled(false);  // the lab enables it when it opens
+    return anim;
+}
+
+// The DNA shooter: a machine on a post whose barrel hums while idle and kicks back with every
+// strand, and its glowing strand: a little twisting helix.
+void DnaShooter(World& w, game::SubmissionCheckPoint& cp, const Vec3& at) {
+    GameObject* go = Empty(w, "DNAShooter", cp.transform(), at);
+    Part(w, "Base", go->transform(), Vec3(0, 0.3f, 0), Vec3(1.0f, 0.6f, 1.0f), Mat().metal,
+         PrimitiveType::Cylinder);
+    Part(w, "Post", go->transform(), Vec3(0, 0.9f, 0), Vec3(0.3f, 0.8f, 0.3f), Mat().metal,
+         PrimitiveType::Cylinder);
+    // Not solid, like the pen: it stands on the way round the back of the pit.
+    Transform* head = Empty(w, "Head", go->transform(), Vec3(0, 1.45f, 0))->transform();
+    Part(w, "Housing", head, Vec3(0), Vec3(0.7f, 0.55f, 0.6f), Mat().white);
+    Transform* barrel = Empty(w, "Barrel", head)->transform();
+    Part(w, "Tube", barrel, Vec3(0.55f, 0, 0), Vec3(0.28f, 0.5f, 0.28f), Mat().green, PrimitiveType::Cylinder,
+         Vec3(0, 0, 90));
+    auto glowLook = Look("ShooterGlow", nullptr, Color(0.45f, 1.0f, 0.7f, 1), ShaderKind::Unlit);
+    Part(w, "Glow", barrel, Vec3(0.82f, 0, 0), Vec3(0.2f), glowLook, PrimitiveType::Sphere);
+    Transform* muzzle = Empty(w, "Muzzle", barrel, Vec3(0.9f, 0, 0))->transform();
+
+    auto* anim = go->AddComponent<Animator>();
+    AnimationClip idle("DNA_Idle", 1.6f, true);
+    idle.SetPose([barrel](float t) { barrel->SetLocalPosition(Vec3(0, 0.03f * std::sin(t * 3.9f), 0)); });
+    AnimationClip shoot("DNA_Shoot", 0.2f, true);
+    shoot.SetPose([barrel](float t) {
+        const float kick = std::max(0.0f, 1.0f - t / 0.12f);
+        barrel->SetLocalPosition(Vec3(-0.18f * kick, 0, 0));
+    });
+    anim->AddState(std::move(idle));
+    anim->AddState(std::move(shoot));
+    anim->SetDefaultState("DNA_Idle");
+    anim->AddTransition("DNA_Shoot", "DNA_Shoot");
+    anim->AddTransition("DNA_Idle", "DNA_Idle");
+
+    auto* shooter = go->AddComponent<game::DNAShooter>();
+    shooter->shooterAnimator = anim;
+    shooter->spawnDNAPoint = muzzle;
+    static const TemplateRef strand = std::make_shared<const Template>([](Transform* parent) {
+        GameObject* root = GameObject::Create("DNAStrand", parent);
+        Transform* helix = GameObject::Create("Helix", root->transform())->transform();
+        static const MaterialRef a = Look("StrandA", nullptr, Color(0.4f, 1.0f, 0.65f, 1), ShaderKind::Unlit);
+        static const MaterialRef b = Look("StrandB", nullptr, Color(0.5f, 0.85f, 1.0f, 1), ShaderKind::Unlit);
+        for (int i = 0; i < 8; ++i) {
+            const float y = -0.35f + 0.1f * static_cast<float>(i), turn = 0.8f * static_cast<float>(i);
+            for (int k = 0; k < 2; ++k) {
+                const float ang = turn + 3.14159f * static_cast<float>(k);
+                GameObject* bead = GameObject::Create("Bead", helix);
+                bead->transform()->SetLocalPosition(Vec3(0.16f * std::cos(ang), y, 0.16f * std::sin(ang)));
+                bead->transform()->SetLocalScale(Vec3(0.11f));
+                auto* r = bead->AddComponent<MeshRenderer>();
+                r->mesh = Mesh::Primitive(PrimitiveType::Sphere, MeshDetail::Low);
+                r->material = k == 0 ? a : b;
+            }
+        }
+        // It spins as it flies.
+        auto* spin = root->AddComponent<Animator>();
+        AnimationClip clip("Spin", 0.5f, true);
+        clip.SetPose([helix](float t) { helix->SetLocalEulerAngles(Vec3(0, 720.0f * t, 0)); });
+        spin->AddState(std::move(clip));
+        root->SetActive(false);
+        return root;
+    });
+    shooter->dnaPrefab = strand;
+    cp.dnaShooter = shooter;
+}
+
+// The pen beside the lab: a low fence round it (only a look: the digger may step over it, and
+// the way from the ladder to the stations stays as it was), the glowing pad where the dinosaur is built up
+// from DNA, the flash of the first bone and the waypoints the live dinosaur walks between.
+void Pen(World& w, game::SubmissionCheckPoint& cp) {
+    Transform* t = cp.transform();
+    GameObject* pen = Empty(w, "Pen", t);
+    const float cx = (PEN_X0 + PEN_X1) * 0.5f, cz = (PEN_Z0 + PEN_Z1) * 0.5f;
+    const float wx = PEN_X1 - PEN_X0, wz = PEN_Z1 - PEN_Z0;
+    Part(w, "Sand", pen->transform(), Vec3(cx, 0.015f, cz), Vec3(wx, 0.03f, wz),
+         Look("PenSand", nullptr, Colors::FromBytes(214, 190, 140)));
+    struct Side {
+        Vec3 from, to;
+    };
+    const Side sides[] = {{Vec3(PEN_X0, 0, PEN_Z0), Vec3(PEN_X1, 0, PEN_Z0)},
+                          {Vec3(PEN_X1, 0, PEN_Z0), Vec3(PEN_X1, 0, PEN_Z1)},
+                          {Vec3(PEN_X1, 0, PEN_Z1), Vec3(PEN_X0, 0, PEN_Z1)},
+                          {Vec3(PEN_X0, 0, PEN_Z1), Vec3(PEN_X0, 0, PEN_Z0)}};
+    for (const Side& side : sides) {
+        const Vec3 d = side.to - side.from;
+        const float len = glm::length(d);
+        const int posts = static_cast<int>(len / 2.0f);
+        for (int i = 0; i <= posts; ++i)
+            Part(w, "Post", pen->transform(),
+                 side.from + d * (static_cast<float>(i) / static_cast<float>(posts)) + Vec3(0, 0.6f, 0),
+                 Vec3(0.2f, 1.2f, 0.2f), Mat().darkWood);
+        const Vec3 mid = (side.from + side.to) * 0.5f;
+        const bool alongX = std::abs(d.x) > std::abs(d.z);
+        const Vec3 rail = alongX ? Vec3(len, 0.12f, 0.1f) : Vec3(0.1f, 0.12f, len);
+        for (float y : {0.5f, 1.0f}) Part(w, "Rail", pen->transform(), mid + Vec3(0, y, 0), rail, Mat().wood);
+    }
+    GameObject* spawn = Empty(w, "DinoSpawn", t, Vec3(cx, 0.0f, cz));
+    cp.dinoScienceLabSpawnPoint = spawn->transform();
+    auto padLook = Look("DNAPad", nullptr, Color(0.4f, 1.0f, 0.7f, 0.35f), ShaderKind::Transparent);
+    Part(w, "DNAPad", pen->transform(), Vec3(cx, 0.04f, cz), Vec3(7.0f, 0.02f, 3.6f), padLook,
+         PrimitiveType::Cylinder);
+
+    auto* flash =
+        Part(w, "FirstBoneFlash", pen->transform(), Vec3(cx, 0.06f, cz), Vec3(7.4f, 0.02f, 4.0f),
+             std::make_shared<Material>("LabFlash", ShaderKind::Transparent), PrimitiveType::Cylinder);
+    flash->material->color = Color(1, 1, 1, 0);
+    flash->gameObject()->AddComponent<game::Flash>()->alpha = Color(0.6f, 1.0f, 0.75f, 0.0f);
+    flash->gameObject()->SetActive(false);
+    cp.monumentFlash = flash->gameObject();
+
+    const Vec3 points[] = {{PEN_X0 + 2.5f, 0, PEN_Z0 + 1.8f},
+                           {PEN_X1 - 2.5f, 0, PEN_Z0 + 1.8f},
+                           {PEN_X1 - 2.5f, 0, PEN_Z1 - 1.8f},
+                           {PEN_X0 + 2.5f, 0, PEN_Z1 - 1.8f},
+                           {cx, 0, cz}};
+    for (const Vec3& at : points) {
+        const std::string name = fmt::format("WayPoint{}", cp.dinosaurWayPoint.size());
+        cp.dinosaurWayPoint.push_back(Empty(w, name.c_str(), pen->transform(), at)->transform());
+    }
+}
+
+// The science lab: a white hall with a glass dome, its doors shut behind a padlock and fog
+// swirling in the dome and the doorway; the price sign in front. Once open: the doorway shows
+// the lab inside, the donation pad in front takes bones, the display counts them under the
+// dinosaur's name, and the DNA shooter by the pen fires at the dinosaur being built there.
 void DressScienceLab(World& w, game::SubmissionCheckPoint& cp) {
     Transform* t = cp.transform();
     cp.monumentUnlockPrice = CheckPointPrices().monumentUnlockPrice;
+    cp.monumentRewardMultiplier = CheckPointPrices().monumentRewardMultiplier;
     cp.earnMoneySpeechBubbleStrings = ScienceLabSpeech();
     cp.unlockCollider = Volume(cp.gameObject(), Vec3(0, 1.5f, -3.6f), Vec3(3.0f, 3.0f, 2.4f));
     UnlockDisplay(w, cp, "SCIENCE LAB", ICON_LOCK, Vec3(0, 4.4f, -2.6f), Vec3(0, 0, -3.6f));
+    cp.monumentUnlockCanvas = cp.unlockers;
 
     GameObject* hall = Empty(w, "Hall", t, Vec3(0, 0, 1.0f));
     Part(w, "Walls", hall->transform(), Vec3(0, 1.6f, 0), Vec3(6.0f, 3.2f, 4.4f), Mat().white);
@@ -402,37 +559,74 @@ void DressScienceLab(World& w, game::SubmissionCheckPoint& cp) {
     Part(w, "Dome", hall->transform(), Vec3(0, 3.4f, 0.2f), Vec3(3.0f, 2.2f, 3.0f), Mat().glass,
          PrimitiveType::Sphere);
     Part(w, "Stripe", hall->transform(), Vec3(0, 2.7f, -2.21f), Vec3(6.0f, 0.25f, 0.02f), Mat().green);
+    // Inside the doorway: the lab's dark room with its glowing screen and racks of test tubes.
+    Transform* room = Empty(w, "Inside", hall->transform(), Vec3(0, 0, -2.205f))->transform();
+    Part(w, "Back", room, Vec3(0, 1.1f, 0), Vec3(2.2f, 2.2f, 0.01f),
+         Look("LabInside", nullptr, Colors::FromBytes(36, 52, 70)));
+    Part(w, "Screen", room, Vec3(0, 1.55f, -0.005f), Vec3(1.3f, 0.7f, 0.01f),
+         Look("LabScreen", nullptr, Color(0.35f, 0.95f, 0.65f, 1), ShaderKind::Unlit));
+    for (int i = 0; i < 5; ++i)
+        Part(w, "Tube", room, Vec3(-0.6f + 0.3f * static_cast<float>(i), 0.7f, -0.01f),
+             Vec3(0.1f, 0.36f, 0.01f), i % 2 == 0 ? Mat().blue : Mat().red);
     // The doors swing about their outer edges.
+    Transform* doors[2] = {};
     for (float side : {-1.0f, 1.0f}) {
         GameObject* hinge =
             Empty(w, side < 0 ? "LeftDoor" : "RightDoor", hall->transform(), Vec3(side * 1.1f, 0, -2.22f));
         Part(w, "Leaf", hinge->transform(), Vec3(-side * 0.55f, 1.1f, 0), Vec3(1.1f, 2.2f, 0.08f),
              Mat().metal);
+        Part(w, "Handle", hinge->transform(), Vec3(-side * 0.95f, 1.1f, -0.07f), Vec3(0.06f, 0.3f, 0.06f),
+             Mat().darkWood);
+        doors[side < 0 ? 0 : 1] = hinge->transform();
     }
-    GameObject* lock = Empty(w, "Lock", hall->transform(), Vec3(0, 1.2f, -2.35f));
-    Part(w, "Body", lock->transform(), Vec3(0, 0, 0), Vec3(0.5f, 0.42f, 0.16f), Mat().yellow);
-    Part(w, "Shackle", lock->transform(), Vec3(0, 0.32f, 0), Vec3(0.34f, 0.3f, 0.06f), Mat().metal);
-    Part(w, "Fog", hall->transform(), Vec3(0, 1.6f, 0), Vec3(5.6f, 3.0f, 4.0f), Mat().fog);
+    // A turn of +120 degrees about up swings the left door's free edge (to its right) out
+    // towards the front; -120 does the same for the right door.
+    cp.leftDoor = doors[0];
+    cp.rightDoor = doors[1];
+    cp.lockAnimator = Padlock(w, hall->transform(), Vec3(0, 1.2f, -2.35f));
+    GameObject* fog = Empty(w, "Fog", hall->transform());
+    const Vec3 wisps[] = {{0, 3.5f, 0.2f},  {-0.7f, 3.3f, -0.3f},  {0.7f, 3.4f, 0.5f},
+                          {0, 0.6f, -2.5f}, {-0.8f, 1.2f, -2.45f}, {0.8f, 0.9f, -2.45f}};
+    for (const Vec3& at : wisps)
+        Part(w, "Wisp", fog->transform(), at, Vec3(1.3f, 0.9f, 0.5f) * (at.y > 3 ? 1.5f : 1.0f), Mat().fog,
+             PrimitiveType::Sphere);
+    cp.fogGO = fog;
 
     GameObject* donation = Empty(w, "Donation", t, Vec3(0, 0, -1.8f));
     cp.buildCollider = Volume(donation, Vec3(0, 1.5f, 0), Vec3(2.6f, 3.0f, 2.0f));
     cp.buildCollider->SetEnabled(false);
-    cp.scienceLabBoneTransformTarget = Empty(w, "BonePile", t, Vec3(0, 0.3f, 0.4f))->transform();
-    Transform* built = WorldCanvas(w, "BuiltDisplay", t, Vec3(0, 4.4f, -2.6f), Vec2(340, 120), true);
-    Image* board = Picture(w, "Board", built, Vec2(0.0f), Vec2(340, 120), ICON_ROUNDED_BOX, PANEL);
-    Picture(w, "Bone", board->transform(), Vec2(-120, 0), Vec2(80), ICON_BONE);
-    Label(w, "Given", board->transform(), Vec2(40, 0), Vec2(240, 90), 48, Colors::WHITE, "0 / 0");
-    built->gameObject()->SetActive(false);
-    cp.monumentBuiltCanvas = built->gameObject();
+    donation->AddComponent<game::MonumentBuiltCollider>()->monumentCheckPoint = &cp;
+    cp.scienceLabBoneTransformTarget = Empty(w, "BonePile", t, Vec3(0, 0.5f, -0.9f))->transform();
 
-    GameObject* shooter = Empty(w, "DNAShooter", t, Vec3(3.8f, 0, -0.5f));
-    Part(w, "Base", shooter->transform(), Vec3(0, 0.3f, 0), Vec3(0.9f, 0.6f, 0.9f), Mat().metal,
-         PrimitiveType::Cylinder);
-    Part(w, "Barrel", shooter->transform(), Vec3(-0.3f, 0.9f, 0), Vec3(1.0f, 0.25f, 0.25f), Mat().green);
-    cp.dnaShooter = shooter->AddComponent<game::DNAShooter>();
+    // Shown once open: the donation pad and the display of bones given, the reward to come.
+    GameObject* opened = Empty(w, "Opened", t);
+    Frame(w, opened->transform(), Vec3(0, 0, -1.8f), 2.6f, 2.0f, Mat().frame);
+    Transform* built =
+        WorldCanvas(w, "BuiltDisplay", opened->transform(), Vec3(0, 3.1f, -1.4f), Vec2(420, 230), true);
+    built->SetLocalScale(Vec3(CANVAS_SCALE * 0.8f));
+    Image* board = Picture(w, "Board", built, Vec2(0.0f), Vec2(420, 230), ICON_ROUNDED_BOX, PANEL);
+    cp.dinosaurNameText = Label(w, "Name", board->transform(), Vec2(0, 72), Vec2(400, 60), 40, Colors::WHITE);
+    Picture(w, "Bone", board->transform(), Vec2(-140, 2), Vec2(80), ICON_BONE);
+    cp.monumentBuiltText =
+        Label(w, "Given", board->transform(), Vec2(35, 2), Vec2(300, 80), 52, Colors::WHITE, "0 / 0");
+    cp.multiplierRewardIMG = Picture(w, "Reward", board->transform(), Vec2(-140, -72), Vec2(60), ICON_LOCK);
+    Label(w, "RewardText", board->transform(), Vec2(35, -72), Vec2(300, 56), 32,
+          Colors::FromBytes(255, 226, 120),
+          fmt::format("x{} BONE PRICE", CheckPointPrices().monumentRewardMultiplier));
+    cp.scienceLabUnlockedSprite = SpriteRegistry::Find(ICON_CHECK);
+    opened->SetActive(false);
+    cp.monumentBuiltCanvas = opened;
+
+    Pen(w, cp);
+    DnaShooter(w, cp, Vec3(PEN_X0 - 0.9f, 0, (PEN_Z0 + PEN_Z1) * 0.5f - 2.4f));
 
     Transform* canvas =
-        WorldCanvas(w, "LabCanvas", t, Vec3(0, BUBBLE_HEIGHT + 1.6f, -2.6f), Vec2(600, 300), true);
+        WorldCanvas(w, "LabCanvas", t, Vec3(0, BUBBLE_HEIGHT + 1.0f, -2.2f), Vec2(600, 300), true);
+    cp.scienceLabFTUE =
+        PopUp(w, "FirstTime", canvas, Vec2(520, 170), Colors::FromBytes(160, 240, 190), false);
+    Picture(w, "Bone", cp.scienceLabFTUE->transform(), Vec2(-190, 0), Vec2(100), ICON_BONE);
+    Label(w, "Hint", cp.scienceLabFTUE->transform(), Vec2(50, 0), Vec2(380, 150), 36, INK,
+          "Bring bones here\nto bring it back to life!");
     SpeechBubble(w, cp, canvas);
 }
 

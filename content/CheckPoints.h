@@ -22,7 +22,8 @@ struct CheckPointTuning {
     int32_t petHubUnlockCostBase = 100;       // 150, 225, 337, 506
     int32_t unlockLevelUnlockCostBase = 400;  // 1133, 2039, 3671 on sites 1 to 3
     std::vector<int32_t> monumentUnlockPrice{250, 1200, 3000, 7000};
-    int32_t goldToMaxDinosaurBase = 250;  // full at 300 gold on the first site, grown at 375
+    int32_t monumentRewardMultiplier = 2;  // a completed lab doubles its site's bone price
+    int32_t goldToMaxDinosaurBase = 250;   // full at 300 gold on the first site, grown at 375
 };
 const CheckPointTuning& CheckPointPrices();
 

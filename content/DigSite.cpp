@@ -7,9 +7,9 @@
 
 #include "content/CheckPoints.h"
 #include "engine/animation/Animator.h"
+#include "engine/nav/NavMeshLink.h"
 #include "engine/nav/NavMeshSurface.h"
 #include "engine/physics/BoxCollider.h"
-#include "engine/physics/SphereCollider.h"
 #include "engine/render/CameraZone.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
@@ -59,6 +59,15 @@ const std::string BREAK_STATE = "Crumble";
 // What the scene's earn-money stations pay per bone before they set their own price: the pit
 // portal's price per bone.
 constexpr int32_t PORTAL_PRICE_PER_BONE = 2;
+
+// The portal's opening from the portal's place, in world units along the pit's own axes (the pit
+// is turned half round: its +x and +z are the site's -x and -z, towards the pit's middle). Its
+// volume reaches out of the back wall over the opening's width and from the active layer down
+// through the next, so that it finds the digger at either height while the pit cycles its
+// layers at the cap.
+const Vec3 PORTAL_OPENING{5.4f, -0.9f, 2.2f};
+const Vec3 PORTAL_REACH_CENTER{5.4f, -2.0f, 2.8f};
+const Vec3 PORTAL_REACH_SIZE{2.8f, 4.4f, 1.6f};
 
 // Where the checkpoints stand on the surface; each is dressed for its kind.
 struct CheckPointPlace {
@@ -320,8 +329,13 @@ void BuildLadder(World& w, Transform* site, game::DirtArea* pit, GameObject* lad
                                                           {0.0f, 0.0f, 0.8f}, {1.6f, 3.0f, 1.4f});
     ladder->downTrigger->ladderRef = ladder;
     ladder->downTrigger->goingUp = true;
-    GameObject* top = Empty(w, "TopOfLadder", go->transform(), {0.0f, 0.6f, -0.2f});
+    // The top faces the surface the climber steps onto and stands on the rim behind the ladder:
+    // a helper starts its climb out 1.75 in front of it, on the rungs. Its volume is at the top
+    // rung, where both the character and a helper reach it.
+    GameObject* top = Empty(w, "TopOfLadder", go->transform(), {0.0f, 0.6f, -1.35f});
+    top->transform()->SetLocalEulerAngles(FACING_THE_PIT);
     auto* topBox = top->AddComponent<BoxCollider>();
+    topBox->SetCenter({0.0f, 0.0f, -1.4f});
     topBox->SetSize({1.4f, 0.6f, 0.6f});
     topBox->SetIsTrigger(true);
     top->AddComponent<game::TopOfLadder>();
@@ -356,8 +370,11 @@ void BuildLift(World& w, Transform* site, game::DirtArea* pit) {
     top->liftRef = lift;
     top->goingUp = false;
     top->gameObject()->tag = game::Const::LIFT_TOP_TAG;
+    // The bottom end is where the carrier stops; its volume only reaches out of the wall a
+    // little, so that the back row's blocks in front of the lift can be dug without a ride.
     lift->bottomLiftTrigger = TriggerBox<game::LiftTrigger>(w, "LiftBottom", go->transform(),
-                                                            {0.0f, 0.0f, 1.0f}, {1.8f, 3.0f, 1.8f});
+                                                            {0.0f, 0.0f, 1.0f}, {1.8f, 3.0f, 0.8f});
+    lift->bottomLiftTrigger->GetComponent<BoxCollider>()->SetCenter({0.0f, 0.0f, -0.5f});
     lift->bottomLiftTrigger->liftRef = lift;
     lift->bottomLiftTrigger->goingUp = true;
     pit->lift = lift;
@@ -366,25 +383,29 @@ void BuildLift(World& w, Transform* site, game::DirtArea* pit) {
 }
 
 void BuildPortal(World& w, game::DirtArea* pit, Transform* flyTarget) {
-    // The pit places the portal itself (beyond its far wall, in pit units); its opening and
-    // trigger lean out into the shaft's last rows.
+    // The pit places the portal itself (beyond its far wall, in pit units, next to the lift);
+    // its opening leans out into the shaft's last row halfway between the ladder and the lift,
+    // so that walking into it never touches the lift's bottom end.
     GameObject* go = Empty(w, "Portal", pit->transform());
     auto* portal = go->AddComponent<game::Portal>();
     portal->flyTarget = flyTarget;
-    GameObject* opening = Empty(w, "Opening", go->transform(), {0.0f, -90.0f, 220.0f});
-    opening->transform()->SetLocalScale(Vec3(PIT_UNITS));
-    Visual(w, "Ring", opening->transform(), Vec3(0.0f), {2.2f, 0.1f, 2.2f}, Looks().portalGlow,
+    const Vec3 opening = PORTAL_OPENING * PIT_UNITS;
+    GameObject* look = Empty(w, "Opening", go->transform(), opening);
+    look->transform()->SetLocalScale(Vec3(PIT_UNITS));
+    Visual(w, "Ring", look->transform(), Vec3(0.0f), {2.2f, 0.1f, 2.2f}, Looks().portalGlow,
            PrimitiveType::Cylinder)
         ->transform()
         ->SetLocalEulerAngles({90.0f, 0.0f, 0.0f});
-    auto* core = Visual(w, "Core", opening->transform(), {0.0f, 0.0f, 0.05f}, {1.8f, 0.1f, 1.8f},
+    auto* core = Visual(w, "Core", look->transform(), {0.0f, 0.0f, 0.05f}, {1.8f, 0.1f, 1.8f},
                         Looks().portalCore, PrimitiveType::Cylinder);
     core->transform()->SetLocalEulerAngles({90.0f, 0.0f, 0.0f});
     auto* swirl = core->gameObject()->AddComponent<game::UVTileAnimation>();
     swirl->uvAnimationRate = {0.3f, 0.6f};
-    auto* reach = opening->AddComponent<SphereCollider>();
-    reach->SetRadius(1.6f);
-    reach->SetCenter({0.0f, 0.0f, 0.6f});
+    // The volume sits on the portal's own object: a collider without a body tells only the
+    // components of its own object.
+    auto* reach = go->AddComponent<BoxCollider>();
+    reach->SetCenter(PORTAL_REACH_CENTER * PIT_UNITS);
+    reach->SetSize(PORTAL_REACH_SIZE * PIT_UNITS);
     reach->SetIsTrigger(true);
     pit->dirtAreaPortal = portal;
     go->SetActive(false);
@@ -582,10 +603,13 @@ void PlaceCheckPoints(World& w, Transform* site, game::Level* level) {
     }
 }
 
+// The helpers' delivery points lie inside the volumes where their hand-ins start: the middle of
+// the earn-money station's selling volume, and of the science lab's donation volume in front
+// of its doors.
 void PlaceHelperPoints(World& w, Transform* site, game::Level* level) {
     level->aiStartPos = Empty(w, "AIStart", site, {-4.0f, 0.0f, -20.0f})->transform();
-    level->aiMonumentPos = Empty(w, "AIMonument", site, {-15.0f, 0.0f, 10.0f})->transform();
-    level->aiMoneyPos = Empty(w, "AIMoney", site, {-13.0f, 0.0f, -12.0f})->transform();
+    level->aiMonumentPos = Empty(w, "AIMonument", site, {-15.0f, 0.0f, 10.9f})->transform();
+    level->aiMoneyPos = Empty(w, "AIMoney", site, {-16.0f, 0.0f, -14.2f})->transform();
     level->aiLadderPos = Empty(w, "AILadder", site, {-5.0f, 0.0f, L::PIT_HALF + 1.2f})->transform();
     level->aiLiftPos = Empty(w, "AILift", site, {5.0f, 0.0f, L::PIT_HALF + 1.2f})->transform();
 }
@@ -598,6 +622,12 @@ NavMeshSurface* SiteSurface(World& w, Transform* site) {
     const float x0 = -L::HALF_WIDTH, x1 = L::HALF_WIDTH + L::GAP;
     nav->center = {(x0 + x1) * 0.5f, 0.5f, (L::FRONT + L::BACK) * 0.5f};
     nav->size = {x1 - x0, 2.0f, L::BACK - L::FRONT};
+    // Each site's surface meets the bridge of the site before it at its left edge; a walkable
+    // link across that seam lets pets follow the character from one site to the next.
+    auto* seam = Empty(w, "BridgeSeam", nav->transform())->AddComponent<NavMeshLink>();
+    seam->startPoint = {x0 + 1.0f, 0.0f, L::BRIDGE_Z};
+    seam->endPoint = {x0 - 1.5f, 0.0f, L::BRIDGE_Z};
+    seam->width = L::BRIDGE_WIDTH - 1.0f;
     return nav;
 }
 

@@ -3,7 +3,10 @@
 #include "content/Character.h"
 #include "content/Collectibles.h"
 #include "content/DigSite.h"
+#include "content/Helper.h"
 #include "content/Hud.h"
+#include "content/Pets.h"
+#include "content/Services.h"
 #include "content/audio/GameSounds.h"
 #include "engine/render/Camera.h"
 #include "engine/render/CameraFollow.h"
@@ -83,14 +86,17 @@ void BuildGameScene(World& world) {
     // A scene built again keeps the first character, which then steers with the new stick.
     if (game::PlayerController* survivor = game::PlayerController::instance()) survivor->joyStick = joystick;
     SetUpCollectibleManager(world, *AddManager<game::CollectibleManager>(world, "CollectibleManager"));
-    AddManager<game::AIManager>(world, "AIManager");
+    AddManager<game::AIManager>(world, "AIManager")->aiPrefab = HelperTemplate();
     AddManager<game::TutorialManager>(world, "TutorialManager");
-    BuildHud(world, *AddManager<game::UIManager>(world, "UIManager"));
+    auto* ui = AddManager<game::UIManager>(world, "UIManager");
+    BuildHud(world, *ui);
+    BuildPetPanels(world, *ui);
     content::SetUpAudioManager(world, *AddManager<game::AudioManager>(world, "AudioManager"));
-    AddManager<game::AdsManager>(world, "AdsManager");
+    SetUpAdsManager(*AddManager<game::AdsManager>(world, "AdsManager"));
     AddManager<game::AnalyticsManager>(world, "AnalyticsManager");
-    AddManager<game::AppReviewManager>(world, "AppReviewManager");
-    AddManager<game::PushNotificationManager>(world, "PushNotificationManager");
+    SetUpAppReviewManager(*AddManager<game::AppReviewManager>(world, "AppReviewManager"));
+    SetUpPushNotificationManager(
+        *AddManager<game::PushNotificationManager>(world, "PushNotificationManager"));
 
     GameObject* cam = world.CreateObject("Main Camera");
     cam->tag = Camera::MAIN_TAG;

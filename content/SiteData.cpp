@@ -4,6 +4,8 @@
 
 #include "content/BoneDinosaur.h"
 #include "content/DigSite.h"
+#include "content/LiveDinosaur.h"
+#include "content/Pets.h"
 #include "engine/render/ProceduralTexture.h"
 
 namespace bf::content {
@@ -18,7 +20,8 @@ struct SiteTheme {
     Color earth;
     Color bone;
     uint32_t seed;
-    // The science lab's dinosaur and the bones it needs.
+    // The science lab's dinosaur (the kind of the site's bone dinosaur) and the bones it needs:
+    // the first lab is done with a bag and a half of the first site's bones.
     const char* dinosaur;
     int32_t labBones;
     // Helpers: names and a line about each, carry capacity, speed, prices.
@@ -28,16 +31,7 @@ struct SiteTheme {
     float baseSpeed;
     int32_t hirePrice;
     int32_t upgradePrice;
-    // Pets the site's shop rolls: names, rarity, multiplier and weight.
-    struct Pet {
-        const char* name;
-        game::PetTier tier;
-        float multiplier;
-        float weight;
-    } pets[6];
 };
-
-using T = game::PetTier;
 
 const SiteTheme THEMES[4] = {
     {"Fern Meadow",
@@ -48,21 +42,15 @@ const SiteTheme THEMES[4] = {
      {0.42f, 0.29f, 0.18f, 1},
      {0.93f, 0.89f, 0.77f, 1},
      11,
-     "Stegosaurus",
-     60,
+     "Brachiosaurus",
+     45,
      {"Digby", "Marla", "Otto", "Pip"},
-     {"Slow and steady; never drops a bone.", "Knows every layer by its smell.", "Digs with both hands at once.",
-      "Small, quick and always first down."},
+     {"Slow and steady; never drops a bone.", "Knows every layer by its smell.",
+      "Digs with both hands at once.", "Small, quick and always first down."},
      6,
      3.5f,
      250,
-     120,
-     {{"Moss Turtle", T::COMMON, 0.1f, 40},
-      {"Dust Bunny", T::COMMON, 0.1f, 35},
-      {"Burrow Mole", T::RARE, 0.25f, 15},
-      {"Amber Gecko", T::RARE, 0.3f, 7},
-      {"Fern Dragonet", T::ULTRA_RARE, 0.6f, 2},
-      {"Golden Scarab", T::ULTRA_RARE, 0.8f, 1}}},
+     120},
     {"Red Canyon",
      {0.62f, 0.60f, 0.30f, 1},
      {0.45f, 0.40f, 0.18f, 1},
@@ -71,21 +59,15 @@ const SiteTheme THEMES[4] = {
      {0.55f, 0.30f, 0.18f, 1},
      {0.95f, 0.86f, 0.72f, 1},
      23,
-     "Triceratops",
-     120,
+     "Tyrannosaurus",
+     90,
      {"Rusty", "Sable", "Bram", "Cleo"},
      {"Grew up among the red rocks.", "Reads the canyon walls like a book.", "Swings a pick twice his size.",
       "Never tires in the midday heat."},
      8,
      3.8f,
      1200,
-     500,
-     {{"Sand Lizard", T::COMMON, 0.15f, 40},
-      {"Canyon Wren", T::COMMON, 0.15f, 35},
-      {"Rock Hyrax", T::RARE, 0.35f, 15},
-      {"Ember Fox", T::RARE, 0.4f, 7},
-      {"Mesa Roc", T::ULTRA_RARE, 0.8f, 2},
-      {"Sunstone Ram", T::ULTRA_RARE, 1.0f, 1}}},
+     500},
     {"Frost Hollow",
      {0.70f, 0.80f, 0.82f, 1},
      {0.50f, 0.62f, 0.66f, 1},
@@ -94,21 +76,15 @@ const SiteTheme THEMES[4] = {
      {0.40f, 0.38f, 0.38f, 1},
      {0.90f, 0.92f, 0.94f, 1},
      37,
-     "Woolly Ankylosaur",
-     250,
+     "Triceratops",
+     180,
      {"Tundra", "Ivo", "Frida", "Nils"},
      {"Warm hands, cold nerves.", "Finds bones under any frost.", "Has not felt cold in years.",
       "Hums while he digs; the ice cracks."},
      10,
      4.1f,
      6000,
-     2000,
-     {{"Snow Hare", T::COMMON, 0.2f, 40},
-      {"Frost Newt", T::COMMON, 0.2f, 35},
-      {"Ice Owl", T::RARE, 0.45f, 15},
-      {"Silver Lynx", T::RARE, 0.5f, 7},
-      {"Glacier Drake", T::ULTRA_RARE, 1.0f, 2},
-      {"Crystal Stag", T::ULTRA_RARE, 1.3f, 1}}},
+     2000},
     {"Ash Volcano",
      {0.42f, 0.40f, 0.36f, 1},
      {0.28f, 0.26f, 0.24f, 1},
@@ -117,21 +93,15 @@ const SiteTheme THEMES[4] = {
      {0.24f, 0.19f, 0.18f, 1},
      {0.88f, 0.82f, 0.70f, 1},
      53,
-     "Tyrannosaurus",
-     500,
+     "Stegosaurus",
+     360,
      {"Cinder", "Basalt", "Ash", "Magma"},
      {"Does not mind the heat at all.", "Hard as the rock she digs.", "Quiet, tireless, covered in soot.",
       "Digs faster when the ground rumbles."},
      12,
      4.4f,
      30000,
-     8000,
-     {{"Ash Beetle", T::COMMON, 0.25f, 40},
-      {"Cinder Toad", T::COMMON, 0.25f, 35},
-      {"Lava Salamander", T::RARE, 0.6f, 15},
-      {"Obsidian Crow", T::RARE, 0.7f, 7},
-      {"Magma Wyrm", T::ULTRA_RARE, 1.3f, 2},
-      {"Phoenix Chick", T::ULTRA_RARE, 1.6f, 1}}},
+     8000},
 };
 
 ProceduralTextureParams Params(ProceduralTextureParams p, Color base, Color dark, uint32_t seed) {
@@ -159,15 +129,20 @@ game::LevelTextureData Textures(const SiteTheme& s) {
     return t;
 }
 
-game::LevelData Record(const SiteTheme& s, const game::LevelTextureData& textures) {
+game::LevelData Record(int site, const game::LevelTextureData& textures) {
+    const SiteTheme& s = THEMES[site];
     game::LevelData d;
     d.levelTextureData = textures;
     game::ScienceLabData& lab = d.levelScienceLabData;
     lab.dinosaurName = s.dinosaur;
     lab.bonesToComplete = s.labBones;
-    lab.startDinofillAmt = 0.0f;
-    lab.kneeStartFill = 0.5f;
-    lab.maxDinofillAmt = 2.8f;
+    const BoneDinosaurFill fill = LabDinosaurFillHeights(site);
+    lab.startDinofillAmt = fill.start;
+    lab.kneeStartFill = fill.knee;
+    lab.maxDinofillAmt = fill.top;
+    lab.dinosaurLabPrefab = LabDinosaurTemplate(site);
+    lab.dinosaurAIPrefab = LiveDinosaurTemplate(site);
+    lab.dinoSprite = LiveDinosaurPicture(site);
     game::AIBaseData& ai = d.levelAIData.baseData;
     for (int i = 0; i < 4; ++i) {
         ai.nameList.emplace_back(s.helpers[i]);
@@ -180,14 +155,6 @@ game::LevelData Record(const SiteTheme& s, const game::LevelTextureData& texture
     ai.baseUnlockCost = s.hirePrice;
     ai.baseUpgradeCost = s.upgradePrice;
     d.levelAIData.upgradeCount = {0, 0, 0, 0};
-    for (const SiteTheme::Pet& p : s.pets) {
-        auto pet = std::make_shared<game::PetData>();
-        pet->petName = p.name;
-        pet->petTier = p.tier;
-        pet->multiplier = p.multiplier;
-        pet->rollChance = p.weight;
-        d.levelPetShopData.petDatas.push_back(std::move(pet));
-    }
     return d;
 }
 
@@ -203,8 +170,10 @@ std::vector<game::LevelData> SiteLevelDatas() {
     }();
     std::vector<game::LevelData> records;
     for (size_t i = 0; i < std::size(THEMES); ++i) {
-        records.push_back(Record(THEMES[i], textures[i]));
+        records.push_back(Record(static_cast<int>(i), textures[i]));
         records.back().earnMoneyDinoData = BoneDinosaurRecord(static_cast<int>(i));
+        records.back().earnMoneyDinoData.dinoBoneSprite = BoneDinosaurPicture(static_cast<int>(i));
+        records.back().levelPetShopData = SitePetShop(static_cast<int>(i));
     }
     return records;
 }

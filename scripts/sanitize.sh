@@ -75,6 +75,11 @@ play idle idle sanitized "$bonefield" --headless --seconds 60
   echo "55 stick 1 1"
 } >"$work/dig.txt"
 play dig dig sanitized "$bonefield" --headless --seconds 60 --input "$work/dig.txt"
+# From a save holding every count at the largest value a save may hold, digging: the game's
+# arithmetic on those values must not wrap round.
+mkdir -p "$work/bounds"
+cp fuzz/corpus/save_load/at_the_bounds "$work/bounds/PlayerSave"
+play bounds bounds sanitized "$bonefield" --headless --seconds 20 --input "$work/dig.txt"
 # The same game again from its save, then in a window on a virtual display (the X11 and GLX
 # paths, the variable frame time).
 play resume dig sanitized "$bonefield" --headless --seconds 20 --input "$work/dig.txt"

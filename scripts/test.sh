@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs the whole test suite headless: the unit and scene tests, then the
 # bounded run of the save loader's fuzz target (clang build in build-fuzz/), then the suite and
-# headless games under the address and undefined-behaviour sanitizers (build-asan/).
+# headless games under the address and undefined-behaviour sanitizers (build-asan/), then the
+# browser build played in headless Chromium (build-web/).
 # Arguments go to ctest and skip the fuzz and sanitizer runs (for example:
 # bash scripts/test.sh -R Save).
 set -euo pipefail
@@ -13,4 +14,5 @@ ctest --test-dir "${BUILD_DIR:-build}" --output-on-failure -j"${TEST_JOBS:-$(npr
 if [ $# -eq 0 ]; then
   bash scripts/fuzz.sh
   bash scripts/sanitize.sh
+  bash scripts/web-test.sh
 fi

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/core/Log.h"
+#include "engine/core/Parse.h"
 
 namespace bf {
 
@@ -14,18 +15,14 @@ struct KeyName {
     Key key;
 };
 constexpr KeyName KEY_NAMES[] = {
-    {"Z", Key::Z},         {"W", Key::W},         {"A", Key::A},         {"S", Key::S},
-    {"D", Key::D},         {"Up", Key::Up},       {"Down", Key::Down},   {"Left", Key::Left},
+    {"Z", Key::Z},         {"W", Key::W},         {"A", Key::A},           {"S", Key::S},
+    {"D", Key::D},         {"Up", Key::Up},       {"Down", Key::Down},     {"Left", Key::Left},
     {"Right", Key::Right}, {"Space", Key::Space}, {"Escape", Key::Escape}, {"Enter", Key::Enter},
     {"F", Key::F},         {"F11", Key::F11},     {"F12", Key::F12},
 };
 
 bool ParseFloat(std::string_view s, float& out) {
-    if (s.empty()) return false;
-    const char* b = s.data();
-    const char* e = s.data() + s.size();
-    auto r = std::from_chars(b, e, out);
-    return r.ec == std::errc() && r.ptr == e && std::isfinite(out);
+    return ParseFiniteFloat(s, out);
 }
 
 std::vector<std::string_view> Words(std::string_view line) {
@@ -58,7 +55,8 @@ bool ParseInputScript(std::string_view text, std::vector<ScriptEvent>& out, std:
     size_t pos = 0;
     while (pos <= text.size()) {
         size_t nl = text.find('\n', pos);
-        std::string_view line = text.substr(pos, nl == std::string_view::npos ? std::string_view::npos : nl - pos);
+        std::string_view line =
+            text.substr(pos, nl == std::string_view::npos ? std::string_view::npos : nl - pos);
         pos = nl == std::string_view::npos ? text.size() + 1 : nl + 1;
         ++lineNo;
         if (size_t hash = line.find('#'); hash != std::string_view::npos) line = line.substr(0, hash);
@@ -69,7 +67,8 @@ bool ParseInputScript(std::string_view text, std::vector<ScriptEvent>& out, std:
             return false;
         };
         ScriptEvent e{};
-        if (!ParseFloat(w[0], e.time) || e.time < 0) return fail("expected a time in seconds, got '" + std::string(w[0]) + "'");
+        if (!ParseFloat(w[0], e.time) || e.time < 0)
+            return fail("expected a time in seconds, got '" + std::string(w[0]) + "'");
         if (e.time < lastTime) return fail("times must not go backwards");
         lastTime = e.time;
         if (w.size() < 2) return fail("missing command");
@@ -77,7 +76,8 @@ bool ParseInputScript(std::string_view text, std::vector<ScriptEvent>& out, std:
         if (cmd == "stick") {
             if (w.size() != 4 || !ParseFloat(w[2], e.value.x) || !ParseFloat(w[3], e.value.y))
                 return fail("usage: <time> stick <x> <y>");
-            if (std::abs(e.value.x) > 1 || std::abs(e.value.y) > 1) return fail("stick values lie in [-1, 1]");
+            if (std::abs(e.value.x) > 1 || std::abs(e.value.y) > 1)
+                return fail("stick values lie in [-1, 1]");
             e.kind = ScriptEvent::Kind::Stick;
         } else if (cmd == "key") {
             if (w.size() != 4 || !ParseKey(w[2], e.key) || (w[3] != "down" && w[3] != "up" && w[3] != "tap"))
@@ -123,7 +123,8 @@ void Input::OnPhase(Phase phase, float) {
     std::fill(std::begin(up_), std::end(up_), false);
     pointerEvents_.clear();
     // Script events up to the current time (a small epsilon absorbs float sums of dt).
-    while (scriptPos_ < script_.size() && script_[scriptPos_].time <= world_.time() + 1e-4f) Apply(script_[scriptPos_++]);
+    while (scriptPos_ < script_.size() && script_[scriptPos_].time <= world_.unscaledTime() + 1e-4f)
+        Apply(script_[scriptPos_++]);
     for (auto [k, pressed] : pendingKeys_) {
         int i = static_cast<int>(k);
         if (pressed && !held_[i]) down_[i] = true;
@@ -148,11 +149,21 @@ void Input::Apply(const ScriptEvent& e) {
             else
                 SetStick(e.value);
             break;
-        case ScriptEvent::Kind::KeyDown: PressKey(e.key); break;
-        case ScriptEvent::Kind::KeyUp: ReleaseKey(e.key); break;
-        case ScriptEvent::Kind::Pointer: PushPointer(e.pointer, e.value); break;
-        case ScriptEvent::Kind::Focus: world_.SendApplicationFocus(e.focus); break;
-        case ScriptEvent::Kind::Quit: quit_ = true; break;
+        case ScriptEvent::Kind::KeyDown:
+            PressKey(e.key);
+            break;
+        case ScriptEvent::Kind::KeyUp:
+            ReleaseKey(e.key);
+            break;
+        case ScriptEvent::Kind::Pointer:
+            PushPointer(e.pointer, e.value);
+            break;
+        case ScriptEvent::Kind::Focus:
+            world_.SendApplicationFocus(e.focus);
+            break;
+        case ScriptEvent::Kind::Quit:
+            quit_ = true;
+            break;
     }
 }
 
@@ -166,8 +177,12 @@ Vec2 Input::KeyboardAxes() const {
     return len > 1 ? v / len : v;
 }
 
-void Input::PressKey(Key k) { pendingKeys_.push_back({k, true}); }
-void Input::ReleaseKey(Key k) { pendingKeys_.push_back({k, false}); }
+void Input::PressKey(Key k) {
+    pendingKeys_.push_back({k, true});
+}
+void Input::ReleaseKey(Key k) {
+    pendingKeys_.push_back({k, false});
+}
 void Input::SetStick(Vec2 v) {
     hasStick_ = true;
     stick_ = glm::clamp(v, Vec2(-1.0f), Vec2(1.0f));
@@ -176,7 +191,9 @@ void Input::ClearStick() {
     hasStick_ = false;
     stick_ = Vec2(0.0f);
 }
-void Input::PushPointer(PointerEventType type, Vec2 position) { pendingPointer_.push_back({type, position}); }
+void Input::PushPointer(PointerEventType type, Vec2 position) {
+    pendingPointer_.push_back({type, position});
+}
 
 void Input::LoadScript(std::vector<ScriptEvent> events) {
     script_ = std::move(events);

@@ -13,6 +13,10 @@
 
 #include "engine/core/Log.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 extern char** environ;
 
 namespace bf {
@@ -46,6 +50,16 @@ void Platform::SetDataDir(const std::string& dir) {
     while (d.size() > 1 && d.back() == '/') d.pop_back();
     DataDir() = d;
     if (!d.empty()) CreateDirectories(d);
+}
+
+// The browser keeps files in memory: each change of the data folder asks the page to copy it to
+// its persistent storage (the page coalesces the requests). Nothing to do on the desktop.
+static void FilesChanged() {
+#ifdef __EMSCRIPTEN__
+    EM_ASM({
+        if (Module.bfFilesChanged) Module.bfFilesChanged();
+    });
+#endif
 }
 
 bool Platform::CreateDirectories(const std::string& dir) {
@@ -167,6 +181,7 @@ bool Platform::WriteAllTextAtomic(const std::string& path, const std::string& te
             ::close(dfd);
         }
     }
+    FilesChanged();
     return true;
 }
 
@@ -174,6 +189,7 @@ bool Platform::Delete(const std::string& path) {
     std::error_code ec;
     bool removed = std::filesystem::remove(path, ec);
     if (ec) Log::Error("cannot delete {}: {}", path, ec.message());
+    if (removed) FilesChanged();
     return removed && !ec;
 }
 
@@ -185,8 +201,15 @@ bool Platform::Rename(const std::string& from, const std::string& to, bool repla
         }
         return true;
     }
+#ifdef __EMSCRIPTEN__
+    // The browser's files have no no-replace rename, and one thread only touches them: a look
+    // first is as good.
+    if (!Exists(to) && ::rename(from.c_str(), to.c_str()) == 0) return true;
+    int err = Exists(to) ? EEXIST : errno;
+#else
     if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
     int err = errno;
+#endif
     if (err == EINVAL || err == ENOSYS || err == ENOTSUP) {
         // Folders without the no-replace rename: a hard link fails just the same on an
         // existing name.
@@ -221,12 +244,18 @@ bool Platform::OpenURL(const std::string& url) {
     g_lastUrl = url;
     Log::Info("opening {}", url);
     if (std::getenv("BF_NO_BROWSER")) return true;
+#ifdef __EMSCRIPTEN__
+    // In the browser the address opens in a new tab, cut off from the game's page.
+    EM_ASM({ window.open(UTF8ToString($0), '_blank', 'noopener'); }, url.c_str());
+    return true;
+#else
     // No shell: the address is one argument of xdg-open, whatever it holds.
     pid_t pid;
     const char* argv[] = {"xdg-open", url.c_str(), nullptr};
     int rc = posix_spawnp(&pid, "xdg-open", nullptr, nullptr, const_cast<char* const*>(argv), environ);
     if (rc != 0) Log::Warning("cannot start xdg-open: {}", std::strerror(rc));
     return rc == 0;
+#endif
 }
 
 const std::string& Platform::lastOpenedURL() {

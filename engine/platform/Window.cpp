@@ -13,6 +13,12 @@ namespace bf {
 
 namespace {
 
+#ifdef __EMSCRIPTEN__
+constexpr const char* GL_CONTEXT_NAME = "ES 3.0 (WebGL2)";
+#else
+constexpr const char* GL_CONTEXT_NAME = "3.3 core";
+#endif
+
 SDL_Window* Sdl(void* w) {
     return static_cast<SDL_Window*>(w);
 }
@@ -123,9 +129,16 @@ bool Window::Open(const WindowOptions& options) {
     }
     videoOpen_ = true;
 
+#ifdef __EMSCRIPTEN__
+    // WebGL2: an OpenGL ES 3.0 context on the page's canvas.
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+#else
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+#endif
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
@@ -144,7 +157,7 @@ bool Window::Open(const WindowOptions& options) {
     window_ = w;
     SDL_GLContext gl = SDL_GL_CreateContext(w);
     if (!gl) {
-        Fail(fmt::format("no OpenGL 3.3 core context: {}", SDL_GetError()));
+        Fail(fmt::format("no OpenGL {} context: {}", GL_CONTEXT_NAME, SDL_GetError()));
         return false;
     }
     gl_ = gl;

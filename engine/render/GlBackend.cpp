@@ -14,7 +14,7 @@ namespace bf {
 
 namespace {
 
-constexpr const char* MESH_VS = R"(#version 330 core
+constexpr const char* MESH_VS = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
@@ -51,7 +51,7 @@ void main() {
 }
 )";
 
-constexpr const char* MESH_FS = R"(#version 330 core
+constexpr const char* MESH_FS = R"(
 in vec2 vUv;
 in vec4 vColor;
 in vec3 vWorld;
@@ -84,7 +84,7 @@ void main() {
 }
 )";
 
-constexpr const char* SHADOW_VS = R"(#version 330 core
+constexpr const char* SHADOW_VS = R"(
 layout(location = 0) in vec2 aCorner;
 layout(location = 1) in vec4 iBlob;
 layout(location = 2) in float iStrength;
@@ -99,7 +99,7 @@ void main() {
 }
 )";
 
-constexpr const char* SHADOW_FS = R"(#version 330 core
+constexpr const char* SHADOW_FS = R"(
 in vec2 vCorner;
 in float vStrength;
 out vec4 oColor;
@@ -109,7 +109,7 @@ void main() {
 }
 )";
 
-constexpr const char* WORLD_VS = R"(#version 330 core
+constexpr const char* WORLD_VS = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
@@ -123,7 +123,7 @@ void main() {
 }
 )";
 
-constexpr const char* SCREEN_VS = R"(#version 330 core
+constexpr const char* SCREEN_VS = R"(
 layout(location = 0) in vec2 aPos;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
@@ -137,7 +137,7 @@ void main() {
 }
 )";
 
-constexpr const char* TINTED_FS = R"(#version 330 core
+constexpr const char* TINTED_FS = R"(
 in vec2 vUv;
 in vec4 vColor;
 uniform sampler2D uTex;
@@ -147,7 +147,8 @@ void main() { oColor = texture(uTex, vUv) * vColor; }
 
 GLuint Compile(GLenum type, const char* src, const char* what) {
     GLuint s = glCreateShader(type);
-    glShaderSource(s, 1, &src, nullptr);
+    const char* parts[] = {GLSL_HEADER, src};
+    glShaderSource(s, 2, parts, nullptr);
     glCompileShader(s);
     GLint ok = 0;
     glGetShaderiv(s, GL_COMPILE_STATUS, &ok);

@@ -1,5 +1,7 @@
 #include "engine/ui/RichText.h"
 
+#include "engine/core/Parse.h"
+
 #include <charconv>
 #include <cmath>
 #include <optional>
@@ -39,8 +41,7 @@ std::string_view Unquote(std::string_view s) {
 bool ParseNumber(std::string_view s, float& out) {
     if (s.empty()) return false;
     if (s.front() == '+') s.remove_prefix(1);
-    auto r = std::from_chars(s.data(), s.data() + s.size(), out);
-    return r.ec == std::errc() && r.ptr == s.data() + s.size() && std::isfinite(out);
+    return ParseFiniteFloat(s, out);
 }
 
 int HexDigit(char c) {

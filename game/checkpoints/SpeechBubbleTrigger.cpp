@@ -18,12 +18,25 @@ void SpeechBubbleTrigger::OnTriggerExit(Collider& other) {
     if (!submissionPointRef || !other.CompareTag(Const::PLAYER_TAG)) return;
     StopCoroutine(offerRoutine);
     offerRoutine = {};
+    if (waitingOffer && *waitingOffer) {
+        // Gone before the offer was made: it is not made, and the resting pop-up comes back.
+        *waitingOffer = false;
+        waitingOffer.reset();
+        if (PopUpAnimation* rest = submissionPointRef->normalEarnMoneyPopUP) rest->Show();
+        return;
+    }
     CloseBubble();
 }
 
 Routine SpeechBubbleTrigger::Offer() {
     SubmissionCheckPoint* station = submissionPointRef;
-    auto speak = [station] { station->ShowSpeechBubble(SubmissionCheckPoint::doublePriceString); };
+    if (waitingOffer) *waitingOffer = false;
+    waitingOffer = std::make_shared<bool>(true);
+    auto speak = [station, offer = waitingOffer] {
+        if (!*offer) return;
+        *offer = false;
+        station->ShowSpeechBubble(SubmissionCheckPoint::doublePriceString);
+    };
     if (station->normalEarnMoneyPopUP) {
         station->normalEarnMoneyPopUP->Disable(speak);
     } else {

@@ -1,4 +1,6 @@
 #pragma once
+#include <memory>
+
 #include "engine/core/Component.h"
 #include "engine/core/Routine.h"
 
@@ -24,6 +26,9 @@ class SpeechBubbleTrigger : public Component {
     void CloseBubble();
 
     RoutineHandle offerRoutine;
+    // The offer waiting for the resting pop-up to close: true while it may still speak. Leaving
+    // before the pop-up has gone sets it false, so the late close shows nothing.
+    std::shared_ptr<bool> waitingOffer;
 };
 
 }  // namespace bf::game

@@ -5,16 +5,20 @@
 
 #include <fmt/format.h>
 
+#include "engine/animation/Animator.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
+#include "engine/tween/Ease.h"
+#include "engine/tween/TransformTweens.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UITweens.h"
 #include "game/checkpoints/CodexCanvas.h"
 #include "game/checkpoints/DNAShooter.h"
+#include "game/checkpoints/DinosaurAI.h"
 #include "game/checkpoints/DinosaurController.h"
 #include "game/core/Const.h"
 #include "game/core/SaveManager.h"
@@ -121,6 +125,25 @@ void SubmissionCheckPoint::SetLevelUnlockerMaxLevel() {
 void SubmissionCheckPoint::SetMyScienceLabData(const ScienceLabData& data) {
     myScienceLabData = data;
     costFinishMonument = data.bonesToComplete;
+    if (costFinishMonument < 1) {
+        // The fill divides by it, and a lab of no bones would be complete before its first.
+        Log::Error("{}: the site's lab needs {} bones; using 1", gameObject()->name, costFinishMonument);
+        costFinishMonument = 1;
+    }
+    if (dinosaurNameText) dinosaurNameText->text = data.dinosaurName;
+    if (data.dinosaurLabPrefab && *data.dinosaurLabPrefab) {
+        Transform* parent = dinoScienceLabSpawnPoint ? dinoScienceLabSpawnPoint : transform();
+        scienceLabDinosaurGO = World::Current()->Instantiate(*data.dinosaurLabPrefab, parent);
+    } else {
+        Log::Error("{}: the site's record has no lab dinosaur model", gameObject()->name);
+    }
+    if (scienceLabDinosaurGO)
+        scienceLabDinosaurController = scienceLabDinosaurGO->GetComponentInChildren<DinosaurController>(true);
+    startMonumentfillAmt = data.startDinofillAmt;
+    maxMonumentfillAmt = data.maxDinofillAmt;
+    startKneeMonumentfillAmt = data.kneeStartFill;
+    if (scienceLabDinosaurController)
+        SetLocalHeight(scienceLabDinosaurController->quad, startMonumentfillAmt);
 }
 
 void SubmissionCheckPoint::Initialize(Level* levelRef, int levelIndex) {
@@ -166,6 +189,7 @@ void SubmissionCheckPoint::Initialize(Level* levelRef, int levelIndex) {
         } else {
             Log::Error("{}: no science lab price for site {}", gameObject()->name, levelIndex);
         }
+        totalDiffMonumentFill = startKneeMonumentfillAmt - maxMonumentfillAmt;
     }
     if (unlockLevel) {
         if (levelIndex == 0) {
@@ -188,9 +212,13 @@ void SubmissionCheckPoint::LoadUnlocked(bool isUnlocked, int amtUnlockSave) {
         UpdateMoneyReceive();
         return;
     }
+    unlockStarted = true;  // nothing more to pay
     if (unlockCollider) unlockCollider->SetEnabled(false);
     SetActive(unlockers, false);
-    if (monument) OnUnlockScienceLab(true);
+    if (monument) {
+        OnUnlockScienceLab(true);
+        UpdateMonumentUI(true);
+    }
     if (petHub) OnPetHubUnlocked();
     if (helperHub) OnHelperHubUnlocked();
 }
@@ -199,7 +227,15 @@ void SubmissionCheckPoint::LoadCollectibleAmt(int amt) {
     if (monument) {
         monumentMoneyReceived = amt;
         moneyStartedWith = amt;
-        if (costFinishMonument > 0 && amt >= costFinishMonument) monumentFinished = true;
+        UpdateMonumentUI(true);
+        if (amt > 0 && scienceLabDinosaurController)
+            SetLocalHeight(scienceLabDinosaurController->quad, MonumentFillHeight(amt));
+        if (amt >= costFinishMonument) {
+            monumentFinished = true;
+            OnFinishScienceLab(true);
+            return;
+        }
+        if (amt <= 0) ShowScienceLabFTUE();
         return;
     }
     if (!earnMoney || adsStation) return;
@@ -294,8 +330,10 @@ void SubmissionCheckPoint::OnEnterPetShop() {
 
 void SubmissionCheckPoint::CompleteScienceLabUnlock() {
     unlocked = true;
+    UpdateMonumentUI(true);
     OnUnlockScienceLab(false);
     unloadingPlayer = false;  // donations start in the donation volume
+    ShowScienceLabFTUE();
     if (SaveManager* save = SaveManager::instance()) save->SaveNewUnlockedMonument(myLevelIndex);
     TutorialManager* tutorial = TutorialManager::instance();
     if (tutorial && !tutorial->tutorialCompleted) {
@@ -309,15 +347,50 @@ void SubmissionCheckPoint::CompleteScienceLabUnlock() {
 }
 
 void SubmissionCheckPoint::OnUnlockScienceLab(bool load) {
-    // The doors, the lock and the displays come with the lab's own work.
+    OpenDoor(load);
     if (unlockCollider) unlockCollider->SetEnabled(false);
     if (buildCollider) buildCollider->SetEnabled(true);
+    SetActive(monumentUnlockCanvas, false);
     SetActive(monumentBuiltCanvas, true);
+    Log::Info("the science lab of site {} opens{}", myLevelIndex, load ? " (restored)" : "");
     if (load) return;
     LevelManager* levels = LevelManager::instance();
     if (levels && levels->currentLevel == 0)
         if (AnalyticsManager* analytics = Analytics())
             analytics->LogAnalyticsEvent(AnalyticsManager::LOGEVENTTYPE::FTUE_DINOPARK_UNLOCKED, 0);
+}
+
+void SubmissionCheckPoint::OpenDoor(bool isLoad) {
+    GameObject* lock = lockAnimator ? lockAnimator->gameObject() : nullptr;
+    if (isLoad) {
+        const Quat left = Math::AngleAxis(DOOR_ANGLE, Math::UP),
+                   right = Math::AngleAxis(-DOOR_ANGLE, Math::UP);
+        if (leftDoor) leftDoor->SetRotation(left * leftDoor->rotation());
+        if (rightDoor) rightDoor->SetRotation(right * rightDoor->rotation());
+        SetActive(lock, false);
+        SetActive(fogGO, false);
+        return;
+    }
+    StartCoroutine(Util::QuickIEnumerator(
+        LOCK_SECONDS,
+        [this] {
+            if (lockAnimator) lockAnimator->SetEnabled(true);  // the lock springs open
+        },
+        [this, lock] {
+            SetActive(lock, false);
+            SetActive(fogGO, false);
+            if (leftDoor)
+                DORotate(leftDoor, Vec3(0, DOOR_ANGLE, 0), DOOR_SECONDS).SetEase(Ease::Linear).SetRelative();
+            if (rightDoor)
+                DORotate(rightDoor, Vec3(0, -DOOR_ANGLE, 0), DOOR_SECONDS)
+                    .SetEase(Ease::Linear)
+                    .SetRelative();
+        }));
+}
+
+void SubmissionCheckPoint::UpdateMonumentUI(bool isUnlocked) {
+    if (!isUnlocked || !monumentBuiltText) return;
+    monumentBuiltText->text = fmt::format("{} / {}", monumentMoneyReceived, costFinishMonument);
 }
 
 void SubmissionCheckPoint::PayTick() {
@@ -464,6 +537,7 @@ void SubmissionCheckPoint::PlayerLeft() {
         if (PlayerController* pc = PlayerController::instance()) pc->tickSpeed = 1;
         if (monument) {
             // The lab's own leaving: the bubbles close and the donated count is kept.
+            if (showingWrongItem) HideWrongBoneScienceLabPopUI();
             showingWrongItem = false;
             HideSpeechBubble(BUBBLE_CLOSE_DELAY);
             if (save) save->SaveCollectibleAmt(myLevelIndex, monumentMoneyReceived, false, true);
@@ -640,10 +714,16 @@ void SubmissionCheckPoint::HideEarnMoneyFTUE() {
 void SubmissionCheckPoint::ShowWrongBoneMoneyPopUI() {
     if (showingWrongItem) return;
     showingWrongItem = true;
+    // The text is set at once and again as the bubble opens: a sale's bubble still waiting on
+    // the same pop-up's close shows first and must not leave its own words in it.
+    auto show = [this] {
+        Open(speechBubblePop);
+        if (speechBubbleText && showingWrongItem) speechBubbleText->text = wrongBoneString;
+    };
     if (hideFtue) {
-        Close(normalEarnMoneyPopUP, [this] { Open(speechBubblePop); });
+        Close(normalEarnMoneyPopUP, show);
     } else {
-        Close(ftuePopUp, [this] { Close(normalEarnMoneyPopUP, [this] { Open(speechBubblePop); }); });
+        Close(ftuePopUp, [this, show] { Close(normalEarnMoneyPopUP, show); });
     }
     if (speechBubbleText) speechBubbleText->text = wrongBoneString;
 }
@@ -654,22 +734,95 @@ void SubmissionCheckPoint::HideWrongBoneMoneyPopUI() {
 
 // ---------------------------------------------------------------- the science lab's side
 
-void SubmissionCheckPoint::GainMonumentFee(int amt, bool) {
+float SubmissionCheckPoint::MonumentFillHeight(int32_t given) const {
+    return startKneeMonumentfillAmt -
+           totalDiffMonumentFill * (static_cast<float>(given) / static_cast<float>(costFinishMonument));
+}
+
+void SubmissionCheckPoint::GainMonumentFee(int amt, bool updateUI) {
     if (amt < 1 || monumentFinished) return;
+    if (monumentMoneyReceived <= 0) SetActive(monumentFlash, true);
     monumentMoneyReceived = SaturatingAdd(monumentMoneyReceived, amt);
-    // The fill, the counter and the completion come with the lab's own work.
-    if (costFinishMonument > 0 && monumentMoneyReceived >= costFinishMonument) monumentFinished = true;
+    if (updateUI) UpdateMonumentUI(true);
+    if (monumentMoneyReceived >= costFinishMonument) OnFinishScienceLab(false);
 }
 
 void SubmissionCheckPoint::BuildMonument() {
-    // The lab dinosaur's fill comes with the lab's own work.
+    const float h = MonumentFillHeight(monumentMoneyReceived);
+    StartCoroutine(Util::QuickIEnumerator(MONUMENT_FILL_DELAY, nullptr, [this, h] {
+        if (scienceLabDinosaurController) SetLocalHeight(scienceLabDinosaurController->quad, h);
+    }));
+}
+
+void SubmissionCheckPoint::OnFinishScienceLab(bool isLoad) {
+    monumentFinished = true;
+    // A lab completes once: a second call would boost the stations and release a dinosaur again.
+    if (monumentCompleted) return;
+    monumentCompleted = true;
+    UIManager* ui = UIManager::instance();
+    if (ui && ui->codexCanvas) ui->codexCanvas->SetNew(-1, CodexNewState::DINO);
+    if (monumentBuiltText) monumentBuiltText->text = completedString;
+    if (AudioManager* audio = AudioManager::instance()) audio->PlayDinoCompletedSFX();
+    if (myLevelRef) myLevelRef->OnFinishMonument(monumentRewardMultiplier);
+    if (multiplierRewardIMG && scienceLabUnlockedSprite)
+        multiplierRewardIMG->sprite = scienceLabUnlockedSprite;
+    SetActive(scienceLabDinosaurGO, false);
+    const TemplateRef& live = myScienceLabData.dinosaurAIPrefab;
+    if (live && *live) {
+        Transform* parent = dinoScienceLabSpawnPoint ? dinoScienceLabSpawnPoint : transform();
+        GameObject* dino = World::Current()->Instantiate(*live, parent);
+        liveDinosaur = dino ? dino->GetComponentInChildren<DinosaurAI>(true) : nullptr;
+        if (liveDinosaur) liveDinosaur->Initialize(dinosaurWayPoint);
+    } else {
+        Log::Error("{}: the site's record has no live dinosaur", gameObject()->name);
+    }
+    Log::Info("the science lab of site {} is complete: {} bones{}", myLevelIndex, monumentMoneyReceived,
+              isLoad ? " (restored)" : "");
+    GameObject* shooter = dnaShooter ? dnaShooter->gameObject() : nullptr;
+    if (isLoad) {
+        SetActive(shooter, false);
+        return;
+    }
+    if (SaveManager* save = SaveManager::instance())
+        save->SaveCollectibleAmt(myLevelIndex, monumentMoneyReceived, false, true);
+    if (shooter)
+        DOMoveY(shooter->transform(), -SHOOTER_SINK, SHOOTER_SINK_SECONDS)
+            .SetRelative()
+            .SetEase(Ease::InBack)
+            .OnComplete([shooter] { shooter->SetActive(false); });
+}
+
+void SubmissionCheckPoint::ShowScienceLabFTUE() {
+    if (showingWrongItem) return;
+    canShowSpeechBubble = false;  // no speech bubble while it shows
+    Open(scienceLabFTUE);
+}
+
+void SubmissionCheckPoint::HideScienceLabFTUE() {
+    if (hideFtue) return;
+    hideFtue = true;
+    Close(scienceLabFTUE, [this] { canShowSpeechBubble = false; });
 }
 
 void SubmissionCheckPoint::ShowWrongBoneScienceLabPopUI() {
     if (showingWrongItem) return;
     showingWrongItem = true;
-    Open(speechBubblePop);
-    if (speechBubbleText) speechBubbleText->text = wrongBoneString;
+    auto show = [this] {
+        Open(speechBubblePop);
+        if (speechBubbleText) speechBubbleText->text = wrongBoneString;
+    };
+    if (hideFtue) {
+        show();
+    } else {
+        Close(scienceLabFTUE, show);
+    }
+}
+
+void SubmissionCheckPoint::HideWrongBoneScienceLabPopUI() {
+    const bool ftueWasUp = !hideFtue;
+    Close(speechBubblePop, [this, ftueWasUp] {
+        if (ftueWasUp) ShowScienceLabFTUE();
+    });
 }
 
 }  // namespace bf::game

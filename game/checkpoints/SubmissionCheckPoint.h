@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,8 +14,10 @@
 #include "game/core/ScienceLabData.h"
 
 namespace bf {
+class Animator;
 class Collider;
 class Image;
+class Sprite;
 class Text;
 }  // namespace bf
 
@@ -22,6 +25,7 @@ namespace bf::game {
 
 class AINavMesh;
 class DNAShooter;
+class DinosaurAI;
 class DinosaurController;
 class HelperShopCollider;
 class Level;
@@ -96,11 +100,26 @@ class SubmissionCheckPoint : public Component {
     GameObject* flashMonBase = nullptr;  // shown at the very first bone
     Image* adsFilIMG = nullptr;          // the ads station's gauge
 
-    // ---- the science lab (scene; its opening and donations come with the lab's own work)
+    // ---- the science lab (scene)
     Transform* scienceLabBoneTransformTarget = nullptr;  // where donated bones jump to
     DNAShooter* dnaShooter = nullptr;
-    Collider* buildCollider = nullptr;  // the donation volume
-    GameObject* monumentBuiltCanvas = nullptr;
+    Collider* buildCollider = nullptr;     // the donation volume, on once the lab is open
+    int32_t monumentRewardMultiplier = 2;  // what the site's stations pay more once it is complete
+    GameObject* monumentFlash = nullptr;   // shown when the first bone arrives
+    Transform* leftDoor = nullptr;
+    Transform* rightDoor = nullptr;
+    Animator* lockAnimator = nullptr;  // plays the unlocking when enabled
+    GameObject* fogGO = nullptr;
+    GameObject* monumentUnlockCanvas = nullptr;  // shown while locked
+    GameObject* monumentBuiltCanvas = nullptr;   // shown once open
+    Text* monumentBuiltText = nullptr;           // "given / needed", then COMPLETED
+    Text* dinosaurNameText = nullptr;
+    Image* multiplierRewardIMG = nullptr;  // the reward icon, switched on completion
+    std::shared_ptr<Sprite> scienceLabUnlockedSprite;
+    PopUpAnimation* scienceLabFTUE = nullptr;  // the lab's first-time pop-up
+    // Parent of the lab dinosaur and of the live one; where the strands fly.
+    Transform* dinoScienceLabSpawnPoint = nullptr;
+    std::vector<Transform*> dinosaurWayPoint;  // where the live dinosaur walks
 
     // ---- run-time state
     Level* myLevelRef = nullptr;
@@ -140,6 +159,13 @@ class SubmissionCheckPoint : public Component {
     int32_t costFinishMonument = 0;
     int32_t monumentMoneyReceived = 0;
     bool monumentFinished = false;
+    DinosaurController* scienceLabDinosaurController = nullptr;
+    GameObject* scienceLabDinosaurGO = nullptr;  // the model that fills inside the lab
+    DinosaurAI* liveDinosaur = nullptr;          // released on completion
+    float startMonumentfillAmt = 0;
+    float maxMonumentfillAmt = 0;
+    float startKneeMonumentfillAmt = 0;
+    float totalDiffMonumentFill = 0;
 
     // Fixed texts.
     static inline const std::string wrongBoneString = "I can't make your dinosaur with these bones";
@@ -148,6 +174,16 @@ class SubmissionCheckPoint : public Component {
     static inline const std::string firstSaleString = "This looks like a quadrupal Sauropod.";
     static inline const std::string doublePriceString =
         "Psst..I\u2019ll pay double for bones.My dog loves em";
+    static inline const std::string completedString = "<color=green>COMPLETED</color>";
+    // The lab's doors swing this far open, over this long, a second after the lock opens.
+    static constexpr float DOOR_ANGLE = 120.0f;
+    static constexpr float DOOR_SECONDS = 0.5f;
+    static constexpr float LOCK_SECONDS = 1.0f;
+    // The lab dinosaur fills this long after a bone was given.
+    static constexpr float MONUMENT_FILL_DELAY = 1.2f;
+    // The shooter sinks this far, over this long, when the lab is complete.
+    static constexpr float SHOOTER_SINK = 50.0f;
+    static constexpr float SHOOTER_SINK_SECONDS = 1.2f;
 
     void Update() override;
     void OnTriggerEnter(Collider& other) override;
@@ -196,14 +232,25 @@ class SubmissionCheckPoint : public Component {
     // The site's live dinosaur was finished: each bone pays extraMultiplier times as much.
     void GainMonumentBoost(int extraMultiplier);
 
-    // ---- the science lab (its opening and donations come with the lab's own work)
+    // ---- the science lab
+    // One donated bone (amt 1): counted, shown, and the lab completed at its last bone. The
+    // player and the helpers call it alike, then BuildMonument.
     void GainMonumentFee(int amt, bool updateUI);
+    // The lab dinosaur fills up to the count given so far, a moment after the bone arrived.
     void BuildMonument();
     void ShowWrongBoneScienceLabPopUI();
+    void HideWrongBoneScienceLabPopUI();
+    void ShowScienceLabFTUE();
+    void HideScienceLabFTUE();
     bool CheckFinishedMonument() const { return monumentFinished; }
-
-    // Opens the paid science lab (load: restoring a save, no analytics).
+    // Opens the paid science lab (load: restoring a save, at once and without analytics).
     void OnUnlockScienceLab(bool load);
+    void OpenDoor(bool isLoad);
+    void UpdateMonumentUI(bool isUnlocked);
+    // The last bone was given: the live dinosaur comes out (isLoad: restored, no animations).
+    void OnFinishScienceLab(bool isLoad);
+    // The lab dinosaur's marker height for `given` bones.
+    float MonumentFillHeight(int32_t given) const;
 
     // The price has been paid in full (a science lab may still be opening).
     bool UnlockPaid() const { return unlockStarted; }
@@ -231,8 +278,9 @@ class SubmissionCheckPoint : public Component {
     std::function<void()> RestoreRestingPopUp();
 
     RoutineHandle hideBubbleRoutine;
-    RoutineHandle adsFillRoutine;  // the gauge's second when the station has no gauge image
-    bool unlockStarted = false;    // the price was reached; the unlock steps ran
+    RoutineHandle adsFillRoutine;    // the gauge's second when the station has no gauge image
+    bool unlockStarted = false;      // the price was reached; the unlock steps ran
+    bool monumentCompleted = false;  // the lab's completion steps ran
 };
 
 }  // namespace bf::game

@@ -9,6 +9,7 @@ namespace bf::game {
 class CollectibleGold : public PopOutCollectible {
   protected:
     void Pay(Collider& other) override;
+    bool ClearsTweensOnPopOut() const override { return true; }
 };
 
 }  // namespace bf::game

@@ -196,6 +196,14 @@ void FossilCollectible::DoFly(Transform* target, float offSetY, bool unloadBone,
     targetFlyingOffSetY = offSetY;
     flyCallBack = std::move(callBack);
     flying_ = target != nullptr;
+    if (!target) {
+        // Nowhere to fly: the bone lands at once, as a hand-off jump without a target does, so
+        // a delivery still pays out its landing and gives the bone back.
+        Log::Warning("bone '{}' has no flight target: it lands where it is", gameObject()->name);
+        std::function<void()> done = std::move(flyCallBack);
+        flyCallBack = nullptr;
+        if (done) done();
+    }
 }
 
 void FossilCollectible::CancelFly() {
@@ -243,6 +251,7 @@ void FossilCollectible::DoJump(Transform* target, std::function<void()> callBack
     SetWhiteBoneAlpha();
     transform()->SetParent(nullptr, true);
     if (!target) {
+        Log::Warning("bone '{}' has no hand-off target: it lands where it is", gameObject()->name);
         if (callBack) callBack();
         return;
     }

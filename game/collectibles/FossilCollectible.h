@@ -63,7 +63,8 @@ class FossilCollectible : public Component {
     // The pop-out from a broken block.
     void DoJump();
     // Homes in on target, settling offSetY along its up axis, and becomes its child there.
-    // `unloadBone` marks a delivery, which nobody may intercept.
+    // `unloadBone` marks a delivery, which nobody may intercept. Without a target (either
+    // throw) the bone lands at once: the callback runs right away.
     void DoFly(Transform* target, float offSetY, bool unloadBone, std::function<void()> callBack = nullptr);
     // The one-second throw onto target's position (a science lab).
     void DoJump(Transform* target, std::function<void()> callBack = nullptr);

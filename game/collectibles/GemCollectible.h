@@ -7,6 +7,7 @@ namespace bf::game {
 class GemCollectible : public PopOutCollectible {
   protected:
     void Pay(Collider& other) override;
+    bool ClearsTweensOnPopOut() const override { return false; }
 };
 
 }  // namespace bf::game

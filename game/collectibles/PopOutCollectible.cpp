@@ -67,7 +67,7 @@ void PopOutCollectible::DoJump() {
         StopCoroutine(waitRoutine);
         waitRoutine = {};
     }
-    Tweens::Kill(transform());
+    if (ClearsTweensOnPopOut()) Tweens::Kill(transform());
     DOJump(transform(), Vec3(0, POP_RISE, 0), POP_HEIGHT, 1, POP_SECONDS).SetRelative().OnComplete([this] {
         if (!gameObject()->activeInHierarchy()) return;
         waitRoutine = StartCoroutine(PopOutWait());
@@ -75,9 +75,9 @@ void PopOutCollectible::DoJump() {
 }
 
 Routine PopOutCollectible::PopOutWait() {
-    Tweens::Kill(transform());
+    if (ClearsTweensOnPopOut()) Tweens::Kill(transform());
     co_await WaitSeconds(jumpWait);
-    Tweens::Kill(transform());
+    if (ClearsTweensOnPopOut()) Tweens::Kill(transform());
     waitRoutine = {};
     SetCollectState(true);
 }

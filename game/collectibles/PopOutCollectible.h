@@ -46,6 +46,9 @@ class PopOutCollectible : public Component {
   protected:
     // Pays for a pick-up by `other` and goes back to the pool.
     virtual void Pay(Collider& other) = 0;
+    // Whether the pop-out clears every tween on the object before its jump and around its wait
+    // (the coin does, the gem does not).
+    virtual bool ClearsTweensOnPopOut() const = 0;
 
   private:
     void PickUp(Collider& other);

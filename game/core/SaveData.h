@@ -123,9 +123,21 @@ struct SettingsSaveData {
     bool operator==(const SettingsSaveData&) const = default;
 };
 
-// What the game knows about its dig sites when it checks a loaded file: how many pets each
-// site's shop holds. Sites beyond the list have their pet indexes checked for sign only.
+// What the game knows about its dig sites when it checks a loaded file: how many sites it can
+// have and how many pets each site's shop holds. Sites beyond the pet list have their pet
+// indexes checked for sign only.
+//
+// The bounds are the largest values a save may hold. They lie far beyond any game a person can
+// play, and the game's arithmetic carries every value up to them (gold, gems and the amounts
+// paid into checkpoints may reach the 32-bit top: those purses stop there instead of wrapping).
 struct SaveLimits {
+    static constexpr int32_t MAX_SITES = 256;
+    static constexpr int32_t MAX_PLAYER_LEVEL = 100'000;
+    static constexpr int32_t MAX_EXP = 100'000'000;
+    static constexpr int32_t MAX_DEPTH = 1'000'000;
+    static constexpr int32_t MAX_HELPER_UPGRADES = 1'000;
+
+    int32_t siteCount = 0;  // dig sites this build of the game can have; 0: not known
     std::vector<int32_t> petsPerSite;
 };
 
@@ -141,6 +153,10 @@ struct SaveData {
     // One compact JSON object, members in declaration order, UTF-8 without a byte-order mark.
     std::string ToJson() const;
 
+    // A save is a few hundred bytes per dig site; a text beyond this is not a save, and is
+    // refused before it is parsed.
+    static constexpr size_t MAX_BYTES = 1u << 20;
+
     struct ParseResult {
         bool ok = false;
         std::string error;                 // why the text is not a save file (when !ok)
@@ -148,7 +164,11 @@ struct SaveData {
     };
     // Reads a document into `out`, which should be a new record: members absent from the
     // document keep their values. Members of the wrong type keep their values too and are
-    // listed in `repairs`. Fails only when the text is not a JSON object.
+    // listed in `repairs`, and so is a member named twice in one object (the last one is
+    // read). Fails only when the text is not a JSON object of at most MAX_BYTES.
+    //
+    // Lists of changes stay short whatever the file holds: a kind of change (the same line
+    // but for its numbers) is listed a few times, then once more with the count of the rest.
     static ParseResult Parse(std::string_view text, SaveData& out);
 
     // Brings a loaded save to the nearest state the game's rules allow (per-site arrays as

@@ -1,5 +1,6 @@
 #include "game/core/SaveManager.h"
 
+#include <algorithm>
 #include <chrono>
 #include <ctime>
 #include <utility>
@@ -141,9 +142,12 @@ void SaveManager::KeepCopyAside(const std::string& path, const std::string& text
 
 SaveLimits SaveManager::Limits() {
     SaveLimits limits;
-    if (LevelManager* lm = LevelManager::instance())
+    if (LevelManager* lm = LevelManager::instance()) {
+        limits.siteCount =
+            std::min(static_cast<int32_t>(lm->levelDatas.size()), static_cast<int32_t>(lm->levelCap));
         for (const LevelData& site : lm->levelDatas)
             limits.petsPerSite.push_back(static_cast<int32_t>(site.levelPetShopData.petDatas.size()));
+    }
     return limits;
 }
 

@@ -28,7 +28,7 @@ class SaveManager : public Singleton<SaveManager> {
     // either way; only a power cut within the last few seconds could. See docs/save-file.md.
     static constexpr bool SYNC_WRITES = false;
     // A save is a few hundred bytes per dig site; a file far larger is not a save.
-    static constexpr size_t MAX_FILE_BYTES = 4u << 20;
+    static constexpr size_t MAX_FILE_BYTES = SaveData::MAX_BYTES;
 
     // The in-memory save, the only copy of progress. Empty until the loading sequence runs
     // (or a save operation runs before it).

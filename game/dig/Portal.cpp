@@ -1,6 +1,7 @@
 #include "game/dig/Portal.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
 #include "game/core/Const.h"
@@ -31,7 +32,8 @@ void Portal::Update() {
     if (currentTime < unloadTime) return;
     // The timer starts again from nothing: time past the interval is not carried over.
     currentTime = 0;
-    if (PlayerController* pc = PlayerController::instance()) pc->EarnMoney(flyTarget, moneyEarnPerBone, nullptr, nullptr);
+    if (PlayerController* pc = PlayerController::instance())
+        pc->EarnMoney(flyTarget, moneyEarnPerBone, nullptr, nullptr);
 }
 
 void Portal::OnTriggerEnter(Collider& other) {
@@ -39,12 +41,16 @@ void Portal::OnTriggerEnter(Collider& other) {
     if (!pc || pc->currentCollectibleCounter <= 0) return;
     unloadingPlayer = true;
     currentTime = 0;
+    Log::Info("the portal buys the bag: {} bones at {} gold each", pc->currentCollectibleCounter,
+              moneyEarnPerBone);
 }
 
 void Portal::OnTriggerExit(Collider& other) {
     if (!unloadingPlayer || !PlayerCollector(other)) return;
     unloadingPlayer = false;
     currentTime = 0;
+    if (PlayerController* pc = PlayerCollector(other); pc && pc->currentCollectibleCounter > 0)
+        Log::Info("left the portal with {} bones still in the bag", pc->currentCollectibleCounter);
 }
 
 }  // namespace bf::game

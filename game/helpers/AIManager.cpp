@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "game/helpers/AINavMesh.h"
 #include "game/pets/Pet.h"
 
 namespace bf::game {
@@ -10,14 +11,29 @@ void AIManager::Awake() {
     RegisterSingleton();
 }
 
-AINavMesh* AIManager::SpawnAI(Transform*, Level*) {
-    // Stub: the behaviour arrives with this manager's own work.
-    return nullptr;
+GameObject* AIManager::InstantiateAI(Transform* spawnPos) {
+    if (!aiPrefab || !*aiPrefab) {
+        Log::Error("SpawnAI: no helper template to make a helper from");
+        return nullptr;
+    }
+    const Vec3 at = spawnPos ? spawnPos->position() : Vec3(0.0f);
+    return gameObject()->world()->Instantiate(*aiPrefab, at, Math::Identity());
 }
 
-void AIManager::Initialize() {
-    // Stub: the behaviour arrives with this manager's own work.
+AINavMesh* AIManager::SpawnAI(Transform* spawnPos, Level* level) {
+    GameObject* go = InstantiateAI(spawnPos);
+    if (!go) return nullptr;
+    AINavMesh* helper = go->GetComponent<AINavMesh>();
+    if (!helper) {
+        Log::Error("SpawnAI: the helper template has no AINavMesh at its root");
+        gameObject()->world()->Destroy(go);
+        return nullptr;
+    }
+    helper->Initialize(level);
+    return helper;
 }
+
+void AIManager::Initialize() {}
 
 Pet* AIManager::SpawnPet(PetData& data, const Vec3& worldPos) {
     if (data.spawnedPet && data.spawnedPet->destroyed()) data.spawnedPet = nullptr;
@@ -34,6 +50,7 @@ Pet* AIManager::SpawnPet(PetData& data, const Vec3& worldPos) {
             if (go) world->Destroy(go);
             return nullptr;
         }
+        pet->petName = data.petName;
         data.spawnedPet = pet;
     }
     Pet* pet = data.spawnedPet;

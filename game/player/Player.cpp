@@ -12,7 +12,9 @@
 #include "game/dig/LevelManager.h"
 #include "game/helpers/AIManager.h"
 #include "game/pets/Pet.h"
+#include "game/pets/PetCatalog.h"
 #include "game/pets/PetShopUI.h"
+#include "game/player/LevelFormula.h"
 #include "game/player/PlayerController.h"
 #include "game/ui/FloatingNameText.h"
 #include "game/ui/InGameCanvas.h"
@@ -35,27 +37,6 @@ int32_t Multiplied(float multiplier, int32_t amt) {
     float product = multiplier * static_cast<float>(amt);
     if (!(product < 2147483520.0f)) return INT32_TOP;  // the largest float below 2^31
     return Math::RoundToInt(product);
-}
-
-// The pet list of site `levelIndex`, or null.
-const std::vector<std::shared_ptr<PetData>>* SitePets(int32_t levelIndex) {
-    LevelManager* lm = LevelManager::instance();
-    if (!lm || levelIndex < 0 || levelIndex >= static_cast<int32_t>(lm->levelDatas.size())) return nullptr;
-    return &lm->levelDatas[static_cast<size_t>(levelIndex)].levelPetShopData.petDatas;
-}
-
-std::shared_ptr<PetData> SitePet(int32_t levelIndex, int32_t petIndex) {
-    const auto* pets = SitePets(levelIndex);
-    if (!pets || petIndex < 0 || petIndex >= static_cast<int32_t>(pets->size())) return nullptr;
-    return (*pets)[static_cast<size_t>(petIndex)];
-}
-
-// Where `data` stands in the pet list of site `levelIndex`, or -1.
-int32_t SitePetIndex(int32_t levelIndex, const std::shared_ptr<PetData>& data) {
-    const auto* pets = SitePets(levelIndex);
-    if (!pets) return -1;
-    auto it = std::find(pets->begin(), pets->end(), data);
-    return it == pets->end() ? -1 : static_cast<int32_t>(it - pets->begin());
 }
 
 template <class List>
@@ -92,12 +73,12 @@ Vec3 Player::CharacterPosition() {
 
 void Player::CalculateExpToLevel() {
     Tuning t = ReadTuning();
-    expToLevel = t.baseExp + t.expStep * (playerLevel - 1);
+    expToLevel = LevelFormula(t.baseExp, t.expStep, playerLevel, 1);
 }
 
 void Player::CalculateCollectCap() {
     Tuning t = ReadTuning();
-    maxCarryCapacity = t.baseCarry + t.carryStep * (playerLevel - 1);
+    maxCarryCapacity = LevelFormula(t.baseCarry, t.carryStep, playerLevel, 1);
 }
 
 void Player::Initialize() {
@@ -107,7 +88,7 @@ void Player::Initialize() {
 
 int32_t Player::CalculatePreviousCarryCap() const {
     Tuning t = ReadTuning();
-    return t.baseCarry + t.carryStep * (playerLevel - 2);
+    return LevelFormula(t.baseCarry, t.carryStep, playerLevel, 2);
 }
 
 float Player::CalculateExpFillAmt() const {
@@ -115,7 +96,7 @@ float Player::CalculateExpFillAmt() const {
 }
 
 void Player::GainExp() {
-    collectedExp += 1;
+    collectedExp = SaturatingAdd(collectedExp, 1);
     if (collectedExp >= expToLevel) {
         collectedExp -= expToLevel;
         LevelUp();
@@ -127,11 +108,14 @@ void Player::GainExp() {
 }
 
 void Player::LevelUp() {
+    // The top level a save can hold is where levelling stops.
+    if (playerLevel >= SaveLimits::MAX_PLAYER_LEVEL) return;
     if (FloatingNameText* tag = NameTag()) tag->LevelUp();
     playerLevel += 1;
     CalculateExpToLevel();
     CalculateCollectCap();
-    Log::Info("player level {}: {} experience to the next, carries {}", playerLevel, expToLevel, maxCarryCapacity);
+    Log::Info("player level {}: {} experience to the next, carries {}", playerLevel, expToLevel,
+              maxCarryCapacity);
     if (SaveManager* sm = SaveManager::instance()) sm->SavePlayerLevel(playerLevel);
 }
 
@@ -225,14 +209,14 @@ void Player::EquipPet(const PetShopUI& petShop) {
     petsEquipped.push_back(data);
     AttachFollower(data);
 
-    int32_t petIndex = SitePetIndex(petShop.myLevelIndex, data);
+    int32_t petIndex = PetCatalog::IndexOf(petShop.myLevelIndex, data);
     if (petIndex >= 0) {
         if (SaveManager* sm = SaveManager::instance())
             sm->SavePlayerPetEquip(totalPetEquipped, petShop.myLevelIndex, petIndex);
     } else {
         // Saving an index that names no pet would equip nothing, or the wrong pet, next time.
-        Log::Error("EquipPet: pet \"{}\" is not in the pet list of site {}; the slot is not saved", data->petName,
-                   petShop.myLevelIndex);
+        Log::Error("EquipPet: pet \"{}\" is not in the pet list of site {}; the slot is not saved",
+                   data->petName, petShop.myLevelIndex);
     }
     totalMultiplier += data->multiplier;
     totalPetEquipped += 1;
@@ -285,7 +269,8 @@ void Player::ShowAllPet() {
 void Player::OnUnlockNewPetSlot() {
     if (playerUnlockedInventoryCount >= MAX_PETS_EQUIPPED) return;
     playerUnlockedInventoryCount += 1;
-    if (SaveManager* sm = SaveManager::instance()) sm->SavePlayerPetSlotUnlockCount(playerUnlockedInventoryCount);
+    if (SaveManager* sm = SaveManager::instance())
+        sm->SavePlayerPetSlotUnlockCount(playerUnlockedInventoryCount);
 }
 
 // ---------------------------------------------------------------- loading
@@ -301,7 +286,7 @@ void Player::OnLoad(const PlayerSaveData& playerData) {
 
     for (size_t site = 0; site < playerData.petsUnlocked.size(); ++site)
         for (int32_t index : playerData.petsUnlocked[site].petIndexUnlocked) {
-            std::shared_ptr<PetData> pet = SitePet(static_cast<int32_t>(site), index);
+            std::shared_ptr<PetData> pet = PetCatalog::SitePet(static_cast<int32_t>(site), index);
             if (pet) {
                 UnlockNewPet(pet);
             } else {
@@ -311,13 +296,14 @@ void Player::OnLoad(const PlayerSaveData& playerData) {
 
     for (const PetEquippedSaveData& slot : playerData.petEquipped) {
         if (slot.empty()) continue;
-        std::shared_ptr<PetData> pet = SitePet(slot.levelIndex, slot.petDataIndex);
+        std::shared_ptr<PetData> pet = PetCatalog::SitePet(slot.levelIndex, slot.petDataIndex);
         if (!pet) {
             Log::Error("OnLoad: site {} has no pet {}; that pet slot stays empty", slot.levelIndex,
                        slot.petDataIndex);
             continue;
         }
-        if (Contains(petsEquipped, pet) || petsEquipped.size() >= static_cast<size_t>(MAX_PETS_EQUIPPED)) continue;
+        if (Contains(petsEquipped, pet) || petsEquipped.size() >= static_cast<size_t>(MAX_PETS_EQUIPPED))
+            continue;
         petsEquipped.push_back(pet);
         AttachFollower(pet);
         totalMultiplier += pet->multiplier;

@@ -17,6 +17,8 @@
 #include "game/player/Player.h"
 #include "game/ui/Billboard.h"
 #include "game/ui/FloatingUI.h"
+#include "game/pets/PetInventoryCanvas.h"
+#include "game/pets/PetShopCanvas.h"
 #include "game/ui/InGameCanvas.h"
 
 namespace bf::game {
@@ -28,6 +30,8 @@ void UIManager::Initialize() {
     // The panels in their order: the HUD, then the pet shop, the helper shop, the level-up panel,
     // the pet inventory, the settings and the codex, each as the game gains it.
     if (inGameCanvas) inGameCanvas->Initialize();
+    if (petShopCanvas) petShopCanvas->Initialize();
+    if (inventoryCanvas) inventoryCanvas->Initialize();
 }
 
 void UIManager::OnLoad(const SaveData&) {

@@ -21,6 +21,7 @@ class CodexCanvas;
 class FloatingUI;
 class HelperCanvas;
 class InGameCanvas;
+class PetInventoryCanvas;
 class PetShopCanvas;
 class SettingsCanvas;
 
@@ -36,7 +37,8 @@ class UIManager : public Singleton<UIManager> {
 
     InGameCanvas* inGameCanvas = nullptr;
     SettingsCanvas* settingsCanvas = nullptr;  // the settings panel (its switches so far)
-    PetShopCanvas* petShopCanvas = nullptr;    // the pet shop (its opening so far)
+    PetShopCanvas* petShopCanvas = nullptr;    // the pet shop
+    PetInventoryCanvas* inventoryCanvas = nullptr;  // the pet inventory
     HelperCanvas* helperCanvas = nullptr;      // the helper shop (its opening so far)
     CodexCanvas* codexCanvas = nullptr;        // the codex (its new marks so far)
     TemplateRef aiNameTemplate;      // a helper's name tag (carries an AIFloatingNameText)

@@ -280,6 +280,28 @@ TEST(Physics, TriggerOnAChildReachesTheChildAndTheBodysObject) {
     EXPECT_EQ(rDigger->Count("TriggerExit:bone"), rCollector->Count("TriggerExit:bone"));
 }
 
+TEST(Physics, AStaticTriggerOnAChildTellsItsOwnObjectOnlyNotItsParents) {
+    Scene s;
+    // A gateway object holding a trigger volume on a child without a body, and a digger walking
+    // through it.
+    s.Box("ground", Vec3(0, -0.5f, 0), Vec3(20, 1, 4));
+    GameObject* gate = s.w.CreateObject("gate");
+    gate->transform()->SetPosition(Vec3(3, 0, 0));
+    GameObject* volume = s.Box("volume", Vec3(3, 0.5f, 0), Vec3(1.0f), true, gate->transform());
+    GameObject* digger = s.Walker("digger", Vec3(0, 0, 0));
+    s.Run(0.5f);
+    Recorder* rGate = Scene::Rec(gate);
+    Recorder* rVolume = Scene::Rec(volume);
+    Recorder* rDigger = Scene::Rec(digger);
+    digger->AddComponent<Walk>()->speed = 2.0f;
+    s.Run(3.0f);
+
+    EXPECT_EQ(rVolume->Count("TriggerEnter:digger"), 1);
+    EXPECT_EQ(rVolume->Count("TriggerExit:digger"), 1);
+    EXPECT_EQ(rDigger->Count("TriggerEnter:volume"), 1);
+    EXPECT_TRUE(rGate->events.empty()) << rGate->events.front();
+}
+
 // ---------------------------------------------------------------- switches during a contact
 
 struct SwitchCase {

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/animation/Animator.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/render/LineRenderer.h"
@@ -12,7 +13,9 @@
 #include "engine/ui/Text.h"
 #include "game/checkpoints/CodexCanvas.h"
 #include "game/checkpoints/DNAShooter.h"
+#include "game/checkpoints/DinosaurAI.h"
 #include "game/checkpoints/DinosaurController.h"
+#include "game/checkpoints/MonumentBuiltCollider.h"
 #include "game/checkpoints/SubmissionCheckPoint.h"
 #include "game/dig/DirtArea.h"
 #include "game/dig/Ladder.h"
@@ -39,6 +42,27 @@ struct CheckPointScene : CollectScene {
     // The fill marker's heights of the test dinosaur.
     static constexpr float DINO_START = 0.0f, DINO_KNEE = 0.5f, DINO_TOP = 3.0f;
     inline static const std::vector<std::string> BUBBLES{"Nice bones!", "Keep digging."};
+    // The lab dinosaur's marker: it starts low, and from the knee heads down to its top height
+    // (a record may fill either way).
+    static constexpr float LAB_START = 4.0f, LAB_KNEE = 3.0f, LAB_TOP = 1.0f;
+    // The live dinosaur's clips.
+    static constexpr float ROAR_SECONDS = 1.5f;
+
+    // A live dinosaur: its animator has the three clips, the roar ending in its end event.
+    static TemplateRef LiveDinosaurTemplate() {
+        return std::make_shared<const Template>([](Transform* parent) {
+            GameObject* root = GameObject::Create("LiveDinosaur", parent);
+            auto* anim = root->AddComponent<Animator>();
+            anim->AddState(AnimationClip("Idle", 1.0f, true));
+            anim->AddState(AnimationClip("Walk", 0.8f, true));
+            anim->AddState(AnimationClip("Roar", ROAR_SECONDS).AddEndEvent(game::DinosaurAI::END_ROAR_EVENT));
+            anim->SetDefaultState("Idle");
+            anim->AddExitTransition("Roar", "Idle");
+            for (const char* name : {"Idle", "Walk", "Roar"}) anim->AddTransition(name, name);
+            root->AddComponent<game::DinosaurAI>()->dinoAnimator = anim;
+            return root;
+        });
+    }
 
     game::AnalyticsManager* analytics = nullptr;
     game::HelperCanvas* helperShop = nullptr;
@@ -69,7 +93,19 @@ struct CheckPointScene : CollectScene {
                     dino->quad = GameObject::Create("FillMarker", root->transform())->transform();
                     return root;
                 });
-            d.levelScienceLabData.bonesToComplete = 20;
+            game::ScienceLabData& lab = d.levelScienceLabData;
+            lab.bonesToComplete = 20;
+            lab.dinosaurName = "Test Rex";
+            lab.startDinofillAmt = LAB_START;
+            lab.kneeStartFill = LAB_KNEE;
+            lab.maxDinofillAmt = LAB_TOP;
+            lab.dinosaurLabPrefab = std::make_shared<const Template>([](Transform* parent) {
+                GameObject* root = GameObject::Create("LabDinosaur", parent);
+                auto* dino = root->AddComponent<game::DinosaurController>();
+                dino->quad = GameObject::Create("FillMarker", root->transform())->transform();
+                return root;
+            });
+            lab.dinosaurAIPrefab = LiveDinosaurTemplate();
         }
         levels->levelCap = 4;
         levels->levelPrefab = std::make_shared<const Template>([this](Transform*) { return BuildSite(); });
@@ -157,16 +193,47 @@ struct CheckPointScene : CollectScene {
         auto* lab = CheckPoint("ScienceLab", t, Vec3(-10, 0, 10), true);
         lab->monument = true;
         lab->monumentUnlockPrice = {250, 500, 1000, 2000, 4000};
+        lab->monumentRewardMultiplier = 3;
+        lab->dinoScienceLabSpawnPoint = world.CreateObject("DinoSpawn", lab->transform())->transform();
+        lab->dinoScienceLabSpawnPoint->SetLocalPosition(Vec3(0, 0, -6));
+        for (const Vec3& at : {Vec3(-3, 0, -8), Vec3(3, 0, -8), Vec3(3, 0, -4), Vec3(-3, 0, -4)}) {
+            Transform* point = world.CreateObject("WayPoint", lab->transform())->transform();
+            point->SetLocalPosition(at);
+            lab->dinosaurWayPoint.push_back(point);
+        }
         lab->dnaShooter = Child<game::DNAShooter>("DNAShooter", lab->transform());
+        lab->dnaShooter->transform()->SetLocalPosition(Vec3(4, 0, -2));
+        lab->dnaShooter->spawnDNAPoint =
+            world.CreateObject("Muzzle", lab->dnaShooter->transform())->transform();
+        lab->dnaShooter->dnaPrefab = std::make_shared<const Template>(
+            [](Transform* parent) { return GameObject::Create("Strand", parent); });
         lab->scienceLabBoneTransformTarget = world.CreateObject("BonePile", lab->transform())->transform();
         GameObject* donation = world.CreateObject("Donation", lab->transform());
         donation->transform()->SetLocalPosition(Vec3(0, 0, 3));
-        lab->buildCollider = donation->AddComponent<BoxCollider>();
-        lab->buildCollider->SetIsTrigger(true);
-        lab->buildCollider->SetEnabled(false);
+        auto* donationBox = donation->AddComponent<BoxCollider>();
+        donationBox->SetIsTrigger(true);
+        donationBox->SetSize(Vec3(3, 3, 2));
+        donationBox->SetEnabled(false);
+        lab->buildCollider = donationBox;
+        donation->AddComponent<game::MonumentBuiltCollider>()->monumentCheckPoint = lab;
+        lab->monumentUnlockCanvas = lab->unlockers;
         lab->monumentBuiltCanvas = world.CreateObject("BuiltDisplay", lab->transform());
         lab->monumentBuiltCanvas->transform()->SetLocalPosition(Vec3(0, 4, 0));
+        lab->monumentBuiltText = Child<Text>("Given", lab->monumentBuiltCanvas->transform());
+        lab->dinosaurNameText = Child<Text>("Name", lab->monumentBuiltCanvas->transform());
+        lab->multiplierRewardIMG = Child<Image>("Reward", lab->monumentBuiltCanvas->transform());
+        lab->scienceLabUnlockedSprite = std::make_shared<Sprite>("LabReward");
         lab->monumentBuiltCanvas->SetActive(false);
+        lab->scienceLabFTUE = PopUp("LabFirstTime", lab->transform(), false);
+        lab->monumentFlash = world.CreateObject("LabFlash", lab->transform());
+        lab->monumentFlash->SetActive(false);
+        lab->fogGO = world.CreateObject("Fog", lab->transform());
+        lab->leftDoor = world.CreateObject("LeftDoor", lab->transform())->transform();
+        lab->rightDoor = world.CreateObject("RightDoor", lab->transform())->transform();
+        GameObject* lock = world.CreateObject("Lock", lab->transform());
+        lab->lockAnimator = lock->AddComponent<Animator>();
+        lab->lockAnimator->AddState(AnimationClip("Unlock", 1.0f));
+        lab->lockAnimator->SetEnabled(false);
 
         auto* unlocker = CheckPoint("LevelUnlocker", t, Vec3(20, 0, 10), true);
         unlocker->unlockLevel = true;

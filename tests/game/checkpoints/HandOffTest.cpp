@@ -118,7 +118,9 @@ TEST_F(HandOff, OnlyTheTopBoneCountsAtTheScienceLab) {
     pc->PayMonument(Lab()->scienceLabBoneTransformTarget, Lab());
     EXPECT_EQ(Lab()->monumentMoneyReceived, 0);
     EXPECT_TRUE(Lab()->showingWrongItem);
+    Run(PopUpAnimation::SECONDS + 2 * DT);  // the first-time pop-up makes way for the bubble
     EXPECT_EQ(BubbleText(Lab()), SubmissionCheckPoint::wrongBoneString);
+    EXPECT_TRUE(Shown(Lab()->speechBubblePop));
     EXPECT_EQ(pc->currentCollectibleCounter, 2);
 }
 
@@ -128,9 +130,10 @@ TEST_F(HandOff, ADonatedBoneJumpsToThePileAndFiresTheShooterAndTheLastOneFinishe
     Carry(3);
     pc->PayMonument(Lab()->scienceLabBoneTransformTarget, Lab());
     EXPECT_EQ(Lab()->monumentMoneyReceived, 19);
-    EXPECT_EQ(Lab()->dnaShooter->shots, 0);
+    EXPECT_TRUE(Lab()->dnaShooter->spawnedDNA.empty()) << "no strand before the bone lands";
     Run(FossilCollectible::HANDOFF_SECONDS + 2 * DT);
-    EXPECT_EQ(Lab()->dnaShooter->shots, 1);
+    ASSERT_EQ(Lab()->dnaShooter->spawnedDNA.size(), 1u);
+    EXPECT_TRUE(Lab()->dnaShooter->spawnedDNA[0]->activeSelf()) << "a strand is in the air";
     pc->PayMonument(Lab()->scienceLabBoneTransformTarget, Lab());
     EXPECT_TRUE(Lab()->monumentFinished);
     EXPECT_EQ(Events(AnalyticsManager::LOGEVENTTYPE::COMPLETED_MONUMENT), 1);

@@ -304,14 +304,18 @@ TEST_F(CheckPoints, ABubbleShowsOnceUntilItsHideHasClosedIt) {
     EXPECT_EQ(BubbleText(cp), "first");
     EXPECT_FALSE(cp->canShowSpeechBubble);
     bool ended = false;
-    cp->HideSpeechBubble(1.0f, nullptr, [&] { ended = true; });
-    Run(1.0f);
+    int ends = 0;
+    cp->HideSpeechBubble(1.0f, nullptr, [&] { ++ends; });
+    Run(0.5f);
     EXPECT_TRUE(Shown(cp->speechBubblePop));
-    // A new hide replaces the pending one: its delay starts again.
-    cp->HideSpeechBubble(0.2f, nullptr, [&] { ended = true; });
-    Run(0.2f + PopUpAnimation::SECONDS + 2 * DT);
+    // A new hide replaces the pending one: its delay starts again, and only its end runs.
+    cp->HideSpeechBubble(1.0f, nullptr, [&] { ended = true; });
+    Run(0.5f + 0.5f + 2 * DT);  // past the first hide's close
+    EXPECT_TRUE(Shown(cp->speechBubblePop));
+    Run(0.5f);
     EXPECT_FALSE(Shown(cp->speechBubblePop));
     EXPECT_TRUE(ended);
+    EXPECT_EQ(ends, 0);
     EXPECT_TRUE(cp->canShowSpeechBubble);
     cp->ShowSpeechBubble("third");
     EXPECT_EQ(BubbleText(cp), "third");

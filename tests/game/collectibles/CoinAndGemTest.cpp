@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/render/MeshRenderer.h"
+#include "engine/tween/TransformTweens.h"
 #include "support/CaseNames.h"
 #include "tests/game/collectibles/CollectiblesFixture.h"
 
@@ -98,6 +99,22 @@ TEST_F(Coins, AGemGivesOneGemWithoutSoundBuzzOrIcon) {
     EXPECT_FALSE(gem->gameObject()->activeSelf());
     EXPECT_EQ(player->Gold(), 0);
     EXPECT_EQ(Saved().playerData.gem, 1);
+}
+
+TEST_F(Coins, TheCoinsPopOutClearsTweensOnItTheGemsDoesNot) {
+    // Something else turns each one slowly while it pops out.
+    CollectibleGold* coin = pools->SpawnGoldCollectible(AWAY);
+    GemCollectible* gem = pools->SpawnGemCollectible(AWAY + Vec3(2, 0, 0));
+    Tween coinTurn = DORotate(coin->transform(), Vec3(0, 90, 0), 2.0f);
+    Tween gemTurn = DORotate(gem->transform(), Vec3(0, 90, 0), 2.0f);
+    coin->DoJump();
+    gem->DoJump();
+    EXPECT_FALSE(coinTurn.IsActive());
+    EXPECT_TRUE(gemTurn.IsActive());
+    Run(0.4f);
+    EXPECT_TRUE(coin->canCollect);
+    EXPECT_TRUE(gem->canCollect);
+    EXPECT_TRUE(gemTurn.IsActive()) << "still turning after the gem has landed";
 }
 
 TEST_F(Coins, CoinsAndGemsLyingOnTheFloorNeverExpire) {

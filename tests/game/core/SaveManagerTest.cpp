@@ -1,5 +1,6 @@
 #include "game/core/SaveManager.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
@@ -545,6 +546,146 @@ TEST_F(SaveScene, FileBreakingTheRulesIsRepairedLoggedAndItsOriginalKept) {
     EXPECT_FALSE(log.Contains("repaired")) << "a repaired and saved file loads clean";
 }
 
+namespace {
+
+// One bad save and what the game makes of it.
+enum class Outcome {
+    LOADED,      // loads as written: no repair line, no copy
+    REPAIRED,    // loads repaired: a repair line and the file as it was kept aside
+    KEPT_ASIDE,  // cannot be a save: kept aside whole, a new game starts
+};
+
+// A save of one site with progress, changed by `edit`.
+std::string Edited(const std::function<void(SaveData&)>& edit) {
+    SaveData s = SaveWithSites(1);
+    edit(s);
+    return s.ToJson();
+}
+
+// `text` with its first `from` replaced by `to`.
+std::string Replaced(std::string text, const std::string& from, const std::string& to) {
+    text.replace(text.find(from), from.size(), to);
+    return text;
+}
+
+}  // namespace
+
+TEST_F(SaveScene, BadSavesLoadAreRepairedWithTheOriginalKeptOrAreKeptAsideForANewGame) {
+    constexpr int32_t TOP = 2147483647;  // the 32-bit top
+    const std::string one = SaveWithSites(1).ToJson();
+    std::string manyKeys = one.substr(0, one.size() - 1);
+    for (int i = 0; manyKeys.size() < (1u << 20) - 32; ++i) manyKeys += fmt::format(",\"k{}\":0", i);
+    manyKeys += "}";
+    std::string fourMiB = one.substr(0, one.size() - 1);
+    for (int i = 0; fourMiB.size() < (4u << 20); ++i) fourMiB += fmt::format(",\"k{}\":0", i);
+    fourMiB += "}";
+    std::string millionPets;
+    for (int i = 0; i < 500'000; ++i) millionPets += i ? ",0" : "0";
+
+    struct Case {
+        const char* name;
+        std::string text;
+        Outcome outcome;
+        const char* logLine;                      // a line the log holds (repairs)
+        std::function<bool(const SaveData&)> ok;  // the save the game plays with
+    };
+    const std::vector<Case> cases = {
+        {"level near the 32-bit top", Edited([](SaveData& s) { s.playerData.playerLevel = TOP - 48; }),
+         Outcome::REPAIRED, "playerData.playerLevel was 2147483599; now 100000",
+         [](const SaveData& s) { return s.playerData.playerLevel == 100'000 && s.playerData.gold == 1000; }},
+        {"level at the top a save may hold", Edited([](SaveData& s) { s.playerData.playerLevel = 100'000; }),
+         Outcome::LOADED, nullptr, [](const SaveData& s) { return s.playerData.playerLevel == 100'000; }},
+        {"experience at the 32-bit top", Edited([](SaveData& s) { s.playerData.currentExp = TOP; }),
+         Outcome::REPAIRED, "playerData.currentExp was 2147483647; now 100000000",
+         [](const SaveData& s) { return s.playerData.currentExp == 100'000'000; }},
+        {"depth at the 32-bit top",
+         Edited([](SaveData& s) { s.levelData.dirtAreaSaveDataList[0].upperDirtLevel = TOP; }),
+         Outcome::REPAIRED, "upperDirtLevel was 2147483647; now 1000000",
+         [](const SaveData& s) { return s.levelData.dirtAreaSaveDataList[0].upperDirtLevel == 1'000'000; }},
+        {"helper upgrades at the 32-bit top", Edited([](SaveData& s) {
+             s.levelData.aiShopSaveData[0].aiShopSaveData[2] = {true, TOP, false};
+         }),
+         Outcome::REPAIRED, "aiShopSaveData[2].upgradeCount was 2147483647; now 1000",
+         [](const SaveData& s) {
+             return s.levelData.aiShopSaveData[0].aiShopSaveData[2].upgradeCount == 1000;
+         }},
+        {"gold, gems and checkpoint amounts at the 32-bit top", Edited([](SaveData& s) {
+             s.playerData.gold = s.playerData.gem = TOP;
+             s.levelData.checkPointUnlockAmtDataList[0] = {TOP, TOP, TOP, TOP};
+             s.levelData.checkPointSubmittedAmtDataList[0] = {TOP, TOP};
+         }),
+         Outcome::LOADED, nullptr,
+         [](const SaveData& s) {
+             return s.playerData.gold == 2147483647 &&
+                    s.levelData.checkPointUnlockAmtDataList[0].bridgeCheckPointAmt == 2147483647;
+         }},
+        {"an equipped pet the player does not own", Edited([](SaveData& s) {
+             s.playerData.petsUnlocked[0].petIndexUnlocked = {0};
+             s.playerData.petEquipped = {{0, 2}};
+         }),
+         Outcome::REPAIRED, "petEquipped[0] held (0, 2), a pet the player does not own; now empty",
+         [](const SaveData& s) { return s.playerData.petEquipped[0].empty(); }},
+        {"256 unlocked sites in a game of four", SaveWithSites(256).ToJson(), Outcome::REPAIRED,
+         "levelData.levelUnlockedCount was 256; now 4",
+         [](const SaveData& s) {
+             return s.levelData.levelUnlockedCount == 4 && s.levelData.dirtAreaSaveDataList.size() == 4 &&
+                    s.playerData.petsUnlocked.size() == 4;
+         }},
+        {"a member named twice", Replaced(one, "\"gold\":1000", "\"gold\":1000,\"gold\":7"),
+         Outcome::REPAIRED, "playerData.gold is named twice; the last one is read",
+         [](const SaveData& s) { return s.playerData.gold == 7; }},
+        {"half a million copies of one owned pet",
+         Replaced(one, "\"petIndexUnlocked\":[0]", "\"petIndexUnlocked\":[" + millionPets + "]"),
+         Outcome::REPAIRED,
+         "499996 more changes like \"playerData.petsUnlocked[0] dropped pet 0: owned twice\"",
+         [](const SaveData& s) {
+             return s.playerData.petsUnlocked[0].petIndexUnlocked == std::vector<int32_t>{0};
+         }},
+        {"a megabyte of members the game does not know", manyKeys, Outcome::LOADED, nullptr,
+         [](const SaveData& s) { return s == SaveWithSites(1); }},
+        {"four megabytes of members", fourMiB, Outcome::KEPT_ASIDE, nullptr, nullptr},
+    };
+    for (const Case& c : cases) {
+        ClearDataDir();
+        WriteFile(path(), c.text);
+        log.Clear();
+        StartGame();
+        const auto repairedCopies = FilesStartingWith(data.path(), "PlayerSave.before-repair-");
+        const auto unreadable = FilesStartingWith(data.path(), "PlayerSave.unreadable-");
+        switch (c.outcome) {
+            case Outcome::LOADED:
+                EXPECT_EQ(sm().loadingSteps(), LOADED_STEPS) << c.name;
+                EXPECT_FALSE(log.Contains("repaired")) << c.name;
+                EXPECT_TRUE(repairedCopies.empty() && unreadable.empty()) << c.name;
+                break;
+            case Outcome::REPAIRED:
+                EXPECT_EQ(sm().loadingSteps(), LOADED_STEPS) << c.name;
+                EXPECT_EQ(log.Count(c.logLine), 1) << c.name << ": " << c.logLine;
+                ASSERT_EQ(repairedCopies.size(), 1u) << c.name;
+                EXPECT_TRUE(ReadFile(repairedCopies[0]) == c.text) << c.name << ": the file as it was, kept";
+                // However often a fault repeats, the log says so in a few lines.
+                EXPECT_LE(log.Count("save file repaired"), 12) << c.name;
+                break;
+            case Outcome::KEPT_ASIDE:
+                EXPECT_EQ(sm().loadingSteps(), NEW_GAME_STEPS) << c.name;
+                ASSERT_EQ(unreadable.size(), 1u) << c.name;
+                EXPECT_TRUE(ReadFile(unreadable[0]) == c.text) << c.name << ": kept byte for byte";
+                EXPECT_EQ(ReadFile(path()), NEW_GAME_FILE) << c.name;
+                break;
+        }
+        if (c.ok) {
+            EXPECT_TRUE(c.ok(*sm().currentSaveFile)) << c.name;
+        }
+        // The game plays on from what it loaded, and what it writes loads clean.
+        world->Run(2.0f, DT);
+        sm().SavePlayerGem(sm().currentSaveFile->playerData.gem);
+        log.Clear();
+        StartGame();
+        EXPECT_FALSE(log.Contains("repaired")) << c.name << ": the saved game loads clean";
+        EXPECT_FALSE(log.Contains("cannot be loaded")) << c.name;
+    }
+}
+
 // ---------------------------------------------------------------- failing disks
 
 namespace {
@@ -579,8 +720,9 @@ TEST_F(SaveScene, FailedWriteLosesNothingAndTheNextSaveTriesAgain) {
         const char* reason;
         bool oldFileStays;
     };
-    for (const Case& c : {Case{"disk full", "File too large", true}, Case{"folder removed", "No such file", false},
-                          Case{"temporary file blocked by a folder", "Is a directory", true}}) {
+    for (const Case& c :
+         {Case{"disk full", "File too large", true}, Case{"folder removed", "No such file", false},
+          Case{"temporary file blocked by a folder", "Is a directory", true}}) {
         ClearDataDir();
         StartGame();
         sm().SavePlayerGold(10);
@@ -599,7 +741,8 @@ TEST_F(SaveScene, FailedWriteLosesNothingAndTheNextSaveTriesAgain) {
             sm().SavePlayerGem(3);
         }
         if (fs::is_directory(path() + ".tmp")) {
-            EXPECT_TRUE(fs::exists(path() + ".tmp/in-the-way")) << c.name << ": what blocks the write is left alone";
+            EXPECT_TRUE(fs::exists(path() + ".tmp/in-the-way"))
+                << c.name << ": what blocks the write is left alone";
             fs::remove_all(path() + ".tmp");
         }
         EXPECT_EQ(log.Count("cannot write " + path() + ": " + c.reason), 2) << c.name;

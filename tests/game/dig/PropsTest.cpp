@@ -8,7 +8,6 @@
 #include "game/dig/LiftCarrier.h"
 #include "game/dig/LiftTrigger.h"
 #include "game/dig/MaskObject.h"
-#include "game/dig/Portal.h"
 #include "game/dig/UVTileAnimation.h"
 #include "game/player/PlayerController.h"
 
@@ -73,8 +72,8 @@ TEST(Lift, LeavingAnEndEndsTheRideOnlyWhenNotRidingAwayFromIt) {
         bool ends;
     };
     const Case cases[] = {
-        {true, LiftState::UP, false},   {true, LiftState::DOWN, true},  {true, LiftState::NONE, true},
-        {false, LiftState::DOWN, false}, {false, LiftState::UP, true}, {false, LiftState::NONE, true},
+        {true, LiftState::UP, false},    {true, LiftState::DOWN, true}, {true, LiftState::NONE, true},
+        {false, LiftState::DOWN, false}, {false, LiftState::UP, true},  {false, LiftState::NONE, true},
     };
     for (const Case& c : cases) {
         World w;
@@ -87,35 +86,6 @@ TEST(Lift, LeavingAnEndEndsTheRideOnlyWhenNotRidingAwayFromIt) {
         EXPECT_EQ(!me.controller->onLift, c.ends) << c.goingUp << " " << static_cast<int>(c.state);
         EXPECT_EQ(me.controller->liftState, c.ends ? LiftState::NONE : c.state);
     }
-}
-
-TEST(Portal, SellsEveryTwentiethOfASecondOnlyToACharacterThatCameInWithBones) {
-    World w;
-    Character me(w);
-    auto* portal = w.CreateObject("Portal")->AddComponent<Portal>();
-
-    portal->OnTriggerEnter(*me.body);  // the body is not the pick-up volume
-    me.controller->currentCollectibleCounter = 0;
-    portal->OnTriggerEnter(*me.collector);
-    EXPECT_FALSE(portal->unloadingPlayer);
-    me.controller->currentCollectibleCounter = 3;  // picking bones up inside changes nothing
-    w.Run(0.2f);
-    EXPECT_FALSE(portal->unloadingPlayer);
-
-    portal->OnTriggerExit(*me.collector);
-    portal->OnTriggerEnter(*me.collector);
-    EXPECT_TRUE(portal->unloadingPlayer);
-    w.Step(DT);
-    w.Step(DT);
-    EXPECT_NEAR(portal->currentTime, 2 * DT, 1e-5f);
-    w.Step(DT);  // 0.05 s reached: a sale, and the timer starts from nothing
-    EXPECT_FLOAT_EQ(portal->currentTime, 0.0f);
-    w.Step(0.07f);  // a long frame carries nothing over
-    EXPECT_FLOAT_EQ(portal->currentTime, 0.0f);
-
-    portal->OnTriggerExit(*me.collector);
-    EXPECT_FALSE(portal->unloadingPlayer);
-    EXPECT_FLOAT_EQ(portal->currentTime, 0.0f);
 }
 
 TEST(SurfaceEffects, TheScrollGrowsWithTimeAndGoesOnFromWhereItStopped) {

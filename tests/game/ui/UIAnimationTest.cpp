@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/Button.h"
@@ -98,6 +101,33 @@ TEST_F(UIAnimations, PopUpClosedWhileOpeningShrinksFromWhereItIsThenHides) {
     go->SetActive(true);
     EXPECT_FLOAT_EQ(Scale(popUp), 0.0f);
     Run(31);
+    EXPECT_NEAR(Scale(popUp), 1.0f, 1e-4f);
+}
+
+TEST_F(UIAnimations, PopUpClosedAgainWhileClosingRunsBothCallbacksInOrderOnceGone) {
+    GameObject* go = Element("PopUp")->gameObject();
+    auto* popUp = go->AddComponent<PopUpAnimation>();
+    Run(31);
+    std::vector<std::string> calls;
+    popUp->Disable([&] { calls.push_back("first"); });
+    Run(15);  // half way
+    popUp->Disable([&] { calls.push_back("second"); });
+    Run(20);
+    EXPECT_TRUE(calls.empty()) << "the second close starts the half second again";
+    EXPECT_TRUE(go->activeSelf());
+    Run(12);
+    EXPECT_EQ(calls, (std::vector<std::string>{"first", "second"}));
+    EXPECT_FALSE(go->activeSelf());
+
+    // Shown again while closing: the close and what waited for it are dropped.
+    go->SetActive(true);
+    Run(31);
+    popUp->Disable([&] { calls.push_back("dropped"); });
+    Run(10);
+    popUp->Show();
+    Run(40);
+    EXPECT_EQ(calls.size(), 2u);
+    EXPECT_TRUE(go->activeSelf());
     EXPECT_NEAR(Scale(popUp), 1.0f, 1e-4f);
 }
 

@@ -1,0 +1,83 @@
+#pragma once
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "content/Scenes.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/services/FakeHaptics.h"
+#include "game/collectibles/CollectibleManager.h"
+#include "game/collectibles/FossilCollectible.h"
+#include "game/core/SaveManager.h"
+#include "game/player/PlayerController.h"
+#include "support/TestDataDir.h"
+
+namespace bf::test {
+
+// The game scene after loading a new game, in a data folder of its own, stepped at 60 frames a
+// second: the digger is steered with the stick or moved into volumes, bones pop out at its feet
+// for its pick-up volume to take, and the log is kept.
+class GameScene : public ::testing::Test {
+  protected:
+    static constexpr float DT = 1.0f / 60;
+
+    ScopedDataDir data;
+    FakeHaptics haptics;
+    Haptics::Override hapticsOverride{haptics};
+    LogCapture log;
+    World world;
+    game::PlayerController* pc = nullptr;
+    std::vector<game::FossilCollectible*> picked;  // every bone PickUpBones popped out
+
+    void SetUp() override {
+        content::RegisterScenes(world);
+        ASSERT_TRUE(world.LoadSceneNow(content::GAME_SCENE));
+        world.Run(game::SaveManager::LOADING_SECONDS + 0.25f, DT);
+        pc = game::PlayerController::instance();
+        ASSERT_NE(pc, nullptr);
+    }
+
+    Vec3 At() const { return pc->transform()->position(); }
+    int Bag() const { return pc->currentCollectibleCounter; }
+    // Puts the digger's body at `at`, at rest.
+    void MoveTo(const Vec3& at) {
+        pc->myRB->SetPosition(at);
+        pc->myRB->SetVelocity(Vec3(0.0f));
+    }
+    // Steps until `done` holds, at most `seconds`; whether it came to hold.
+    template <class F>
+    bool RunUntil(F done, float seconds, float dt = DT) {
+        for (float t = 0; t < seconds; t += dt) {
+            if (done()) return true;
+            world.Step(dt);
+        }
+        return done();
+    }
+    // Holds the stick at `stick` until `done`, at most `seconds`.
+    template <class F>
+    bool Steer(Vec2 stick, F done, float seconds, float dt = DT) {
+        Input::Of(world).SetStick(stick);
+        return RunUntil(done, seconds, dt);
+    }
+    // `n` bones of dig site `site` pop out at the digger's feet and its pick-up volume takes
+    // them; the stick is let go.
+    void PickUpBones(int n, int site = 0) {
+        const int before = Bag();
+        for (int i = 0; i < n; ++i) {
+            const Vec3 at = At() + Vec3(0.2f * static_cast<float>(i), 0.3f, 0.0f);
+            auto* bone =
+                game::CollectibleManager::instance()->SpawnFossilCollectible(at, site, nullptr, nullptr);
+            ASSERT_NE(bone, nullptr);
+            picked.push_back(bone);
+            bone->DoJump();
+        }
+        ASSERT_TRUE(Steer(
+            {0, 0}, [&] { return Bag() == before + n; }, 2))
+            << Bag();
+    }
+};
+
+}  // namespace bf::test
