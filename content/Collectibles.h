@@ -14,7 +14,7 @@ namespace bf::content {
 
 // A bone's stacking height in a bag: the height of its box collider. Low, so that a full bag
 // is a snug pile on the digger's back rather than a tower that hides it.
-inline constexpr float BONE_STACK_HEIGHT = 0.12f;
+inline constexpr float BONE_STACK_HEIGHT = 0.125f;
 
 // The bone freshly dug out (clean ivory) and still in the dirt (earthy). Made once, shared;
 // the dig sites put them in their texture data.
