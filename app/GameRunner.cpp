@@ -11,6 +11,7 @@
 #include <cmath>
 #include <filesystem>
 #include <ostream>
+#include <utility>
 
 #include "content/Scenes.h"
 #include "content/Services.h"
@@ -20,10 +21,12 @@
 #include "engine/input/Input.h"
 #include "engine/platform/FrameClock.h"
 #include "engine/platform/Platform.h"
+#include "engine/platform/Signals.h"
 #include "engine/platform/Window.h"
 #include "engine/render/Renderer.h"
 #include "engine/services/AdNetworkSimulator.h"
 #include "engine/services/DesktopAnalytics.h"
+#include "game/core/SaveManager.h"
 
 namespace bf::app {
 
@@ -34,8 +37,9 @@ constexpr double PROGRESS_EVERY_SECONDS = 60.0;
 
 // The phone services' desktop stand-ins that live for one run: the simulated ad network (its
 // worker thread ends with the run) and the analytics file (written out before the run ends).
-// Made before the world and ended after it.
+// Made before the world and ended after it. Saves are written off the frame during a run.
 struct RunServices {
+    bool savesWereInBackground = std::exchange(game::SaveManager::backgroundWrites, true);
     AdNetworkSimulator ads;
     AdNetwork::Override adsOverride{ads};
     DesktopAnalytics analytics;
@@ -50,6 +54,7 @@ struct RunServices {
         analytics.Flush();
         AdNetwork::switchedOff = false;
         content::bannerAtStart = false;
+        game::SaveManager::backgroundWrites = savesWereInBackground;
     }
     RunServices(const RunServices&) = delete;
     RunServices& operator=(const RunServices&) = delete;
@@ -62,6 +67,8 @@ int GameRunner::Main(int argc, const char* const* argv) {
     RunResult result;
     int code = options.headless ? RunHeadless(options, result) : RunWindowed(options, result);
     if (code == EXIT_OK) out_ << SummaryLine(result) << "\n";
+    // Stopped by a signal: the run ended as a quit does; the exit code says which signal.
+    if (code == EXIT_OK && result.stopSignal != 0) code = 128 + result.stopSignal;
     return code;
 }
 
@@ -216,6 +223,7 @@ int GameRunner::RunHeadless(const RunOptions& options, RunResult& result) {
                 result.quitByScript = true;
                 break;
             }
+            if (StopSignalled(result, simulated)) break;
             if (simulated + 1e-9 >= nextProgress) {
                 Log::Info("simulated {:.0f} of {:.0f} s", simulated, static_cast<double>(options.seconds));
                 nextProgress += PROGRESS_EVERY_SECONDS;
@@ -285,7 +293,8 @@ int GameRunner::RunWindowed(const RunOptions& options, RunResult& result) {
             ++result.frames;
             simulated += dt;
             last = input.quitRequested() || (options.frames && result.frames >= options.frames) ||
-                   (options.secondsGiven && simulated + 1e-9 >= static_cast<double>(options.seconds));
+                   (options.secondsGiven && simulated + 1e-9 >= static_cast<double>(options.seconds)) ||
+                   StopSignalled(result, simulated);
             if (last && screenshot && !WriteScreenshot(world.Get<Renderer>(), options.screenshot))
                 code = EXIT_FAILED;
             window.Present();
@@ -303,6 +312,14 @@ int GameRunner::RunWindowed(const RunOptions& options, RunResult& result) {
     AudioDevice::Close();
     Log::SetFile("");
     return code;
+}
+
+bool GameRunner::StopSignalled(RunResult& result, double simulated) {
+    const int signal = Signals::StopRequested();
+    if (signal == 0 || result.stopSignal != 0) return signal != 0;
+    result.stopSignal = signal;
+    Log::Info("{} at {:.3f} s: the game stops", Signals::Name(signal), simulated);
+    return true;
 }
 
 bool GameRunner::WriteScreenshot(const Renderer& renderer, const std::string& path) {

@@ -1,7 +1,8 @@
 // The save file of a late game (four dig sites, every hub open, helpers hired and upgraded,
 // pets owned and equipped): one save as the game makes it after every change, the same write
-// forced to the disk with fsync, and the parse of the file at start-up. Goal: at most 100 us
-// per save without fsync. Each save is timed on its own; median_us and p99_us are per save.
+// forced to the disk with fsync, and the parse of the file at start-up. Goal: Save() on the
+// main thread, as the game runs it (off the frame, BM_SaveLateGame/1), at most 50 us median and
+// 150 us at the 99th percentile. Each save is timed on its own; median_us and p99_us are per save.
 //
 // The files go to a fresh folder under $BF_BENCH_DIR (default: the system's temp folder),
 // never into the player's data folder. Run it on the disk the game saves to.
@@ -13,6 +14,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -20,52 +22,14 @@
 #include "engine/platform/Platform.h"
 #include "game/core/SaveData.h"
 #include "game/core/SaveManager.h"
+#include "support/FreshFolder.h"
+#include "support/LateGame.h"
 
 using namespace bf;
 using namespace bf::game;
+using bf::bench::LateGame;
 
 namespace {
-
-SaveData LateGame() {
-    SaveData s;
-    PlayerSaveData& p = s.playerData;
-    p.gold = 1'873'402;
-    p.gem = 3'410;
-    p.playerLevel = 48;
-    p.currentExp = 12'977;
-    p.petSlotUnlockedCount = 3;
-    p.shownCodex = true;
-    p.petEquipped = {{3, 7}, {2, 5}, {1, 9}};
-    LevelSaveData& l = s.levelData;
-    l.levelUnlockedCount = 4;
-    for (int i = 0; i < 4; ++i) {
-        p.petsUnlocked.push_back({{0, 3, 1, 7, 2, 9, 5, 4, 8, 6}});
-        l.dirtAreaSaveDataList.push_back({60 + 17 * i});
-        l.monumentsUnlocked.push_back(true);
-        l.helperHubsUnlocked.push_back(true);
-        l.petHubsUnlocked.push_back(true);
-        AIShopSaveData shop;
-        for (int k = 0; k < AIShopSaveData::SLOT_COUNT; ++k)
-            shop.aiShopSaveData[k] = {true, 12 + k, k % 2 == 1};
-        l.aiShopSaveData.push_back(shop);
-        l.loggedDinoEventList.push_back(true);
-        l.checkPointUnlockAmtDataList.push_back({25'000, 60'000, 40'000, 150'000});
-        l.checkPointSubmittedAmtDataList.push_back({184'223 + i, 640 + i});
-    }
-    s.tutorialSaveData = {true, true, true, true, true, true};
-    s.settingsSaveData = {false, true};
-    return s;
-}
-
-std::string FreshFolder() {
-    const char* base = std::getenv("BF_BENCH_DIR");
-    std::string pattern =
-        (std::filesystem::path(base && *base ? base : std::filesystem::temp_directory_path()) /
-         "bf-bench-save-XXXXXX")
-            .string();
-    if (!::mkdtemp(pattern.data())) std::abort();
-    return pattern;
-}
 
 // Per-save figures, each sample one call.
 void Report(benchmark::State& state, std::vector<double>& us) {
@@ -87,30 +51,37 @@ void TimeEach(benchmark::State& state, std::vector<double>& us, F&& call) {
     }
 }
 
-// SaveManager::Save() as every save operation calls it (here through SavePlayerGold).
+// SaveManager::Save() as every save operation calls it (here through SavePlayerGold), on the
+// main thread: /0 writes the file before it returns; /1 as the game runs, off the frame (the
+// record copied and handed to the writer thread, which serialises and replaces the file,
+// coalescing what arrives during a write). Goal for /1: median <= 50 us, p99 <= 150 us.
 void BM_SaveLateGame(benchmark::State& state) {
     Log::SetEcho(false);
-    const std::string dir = FreshFolder();
+    const bool wasInBackground = std::exchange(SaveManager::backgroundWrites, state.range(0) != 0);
+    const std::string dir = bench::FreshFolder("bf-bench-save");
     Platform::SetDataDir(dir);
     {
         World world;
         auto* sm = world.CreateObject("SaveManager")->AddComponent<SaveManager>();
         sm->currentSaveFile = LateGame();
         sm->Save();
+        sm->FlushSaves();
         int32_t gold = sm->currentSaveFile->playerData.gold;
         std::vector<double> us;
         TimeEach(state, us, [&] { sm->SavePlayerGold(++gold); });
+        sm->FlushSaves();
         Report(state, us);
     }
+    SaveManager::backgroundWrites = wasInBackground;
     std::filesystem::remove_all(dir);
 }
-BENCHMARK(BM_SaveLateGame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SaveLateGame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 // The same document written the same way, with (1) and without (0) fsync of the file and of
 // its folder: the price of surviving a power cut.
 void BM_WriteLateGame(benchmark::State& state) {
     const bool sync = state.range(0) != 0;
-    const std::string dir = FreshFolder();
+    const std::string dir = bench::FreshFolder("bf-bench-save");
     const std::string path = dir + "/PlayerSave";
     SaveData save = LateGame();
     std::vector<double> us;

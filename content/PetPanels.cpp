@@ -1,6 +1,7 @@
 #include <string>
 
 #include "content/Icons.h"
+#include "content/PanelParts.h"
 #include "content/Pets.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -19,59 +20,13 @@ namespace bf::content {
 
 namespace {
 
-const Vec2 REFERENCE{1080.0f, 1920.0f};
-const Color SHADE{0.05f, 0.03f, 0.02f, 0.62f};
-const Color PAPER = Colors::FromBytes(255, 244, 222);
-const Color PAPER_EDGE = Colors::FromBytes(150, 96, 52);
-const Color INK = Colors::FromBytes(84, 52, 30);
-const Color GREEN = Colors::FromBytes(96, 196, 72);
+using namespace panel;
+
 const Color SLOT_BACK = Colors::FromBytes(236, 220, 190);
 const Color CARD_EMPTY = Colors::FromBytes(222, 206, 178);
 // Card backs by tier: meadow green, sky blue, royal purple.
 const Color TIER_COLORS[3] = {Colors::FromBytes(150, 204, 110), Colors::FromBytes(96, 170, 236),
                               Colors::FromBytes(190, 110, 230)};
-
-RectTransform* Box(World& w, const char* name, Transform* parent, Vec2 anchor, Vec2 pos, Vec2 size) {
-    auto* r = RectTransform::Of(w.CreateObject(name, parent));
-    r->Place(anchor, pos, size);
-    return r;
-}
-
-Image* Pic(World& w, const char* name, Transform* parent, Vec2 anchor, Vec2 pos, Vec2 size,
-           const std::string& sprite, Color color = Colors::WHITE, bool takesPresses = false) {
-    auto* image = Box(w, name, parent, anchor, pos, size)->gameObject()->AddComponent<Image>();
-    if (!sprite.empty()) image->sprite = SpriteRegistry::Find(sprite);
-    image->preserveAspect = true;
-    image->color = color;
-    image->raycastTarget = takesPresses;
-    return image;
-}
-
-Text* Words(World& w, const char* name, Transform* parent, Vec2 anchor, Vec2 pos, Vec2 size, float fontSize,
-            Color color, const std::string& text = {}) {
-    auto* t = Box(w, name, parent, anchor, pos, size)->gameObject()->AddComponent<Text>();
-    t->fontSize = fontSize;
-    t->color = color;
-    t->wordWrap = false;
-    t->text = text;
-    return t;
-}
-
-// A rounded panel with a darker rim.
-RectTransform* Sheet(World& w, const char* name, Transform* parent, Vec2 pos, Vec2 size) {
-    Image* rim = Pic(w, name, parent, Vec2(0.5f), pos, size, ICON_ROUNDED_BOX, PAPER_EDGE, true);
-    rim->preserveAspect = false;
-    Image* face =
-        Pic(w, "Face", rim->transform(), Vec2(0.5f), Vec2(0, 6), size - Vec2(20), ICON_ROUNDED_BOX, PAPER);
-    face->preserveAspect = false;
-    return rim->gameObject()->GetComponent<RectTransform>();
-}
-
-Button* PressButton(GameObject* go) {
-    auto* b = go->AddComponent<Button>();
-    go->AddComponent<game::ButtonAnimation>();
-    return b;
-}
 
 // A green pill with a label, and a gem icon with the price under it.
 Button* RollButton(World& w, const char* name, Transform* parent, Vec2 pos, const char* label, Text*& cost) {
@@ -83,29 +38,6 @@ Button* RollButton(World& w, const char* name, Transform* parent, Vec2 pos, cons
                  "10");
     cost->alignment = TextAlignment::Left;
     return PressButton(back->gameObject());
-}
-
-Button* CloseButton(World& w, Transform* parent, Vec2 pos) {
-    Image* x = Pic(w, "Close", parent, Vec2(1, 1), pos, Vec2(120), ICON_CLOSE, Colors::WHITE, true);
-    return PressButton(x->gameObject());
-}
-
-RectTransform* Shade(World& w, Transform* canvas) {
-    auto* r = RectTransform::Of(w.CreateObject("BlackBG", canvas));
-    r->Stretch();
-    auto* img = r->gameObject()->AddComponent<Image>();
-    img->color = SHADE;  // takes every press while a panel is up
-    return r;
-}
-
-Transform* PanelCanvas(World& w, const char* name, int order, game::UIManager& ui) {
-    GameObject* go = w.CreateObject(name);
-    go->AddComponent<Canvas>()->sortingOrder = order;
-    auto* scaler = go->AddComponent<CanvasScaler>();
-    scaler->referenceResolution = REFERENCE;
-    scaler->matchWidthOrHeight = 0.5f;
-    ui.normalCanvasScalers.push_back(scaler);
-    return go->transform();
 }
 
 // One card: a tier-tinted back, the picture, the name, the multiplier and the chance (or tier).
@@ -127,7 +59,10 @@ game::PetShopUI* Card(World& w, Transform* parent, Vec2 pos, Vec2 size, float sc
                                  Vec2(size.x - 10, 56 * scale), 50 * scale, Colors::WHITE);
     card->chanceText = Words(w, "Chance", t, Vec2(0.5f), Vec2(0, top - 322 * scale),
                              Vec2(size.x - 10, 44 * scale), 34 * scale, INK);
-    card->equipButton = PressButton(back->gameObject());
+    // The press area over the whole card: hidden on shop cards, and on a slot not yet offered.
+    Image* press = Pic(w, "Press", t, Vec2(0.5f), Vec2(0.0f), size, {}, Colors::CLEAR, true);
+    press->preserveAspect = false;
+    card->equipButton = PressButton(press->gameObject());
     return card;
 }
 
@@ -150,7 +85,7 @@ void BuildShop(World& w, game::UIManager& ui) {
         shop->petShopUIList.push_back(Card(w, p, Vec2(x, y), cardSize, 1.0f));
     }
     shop->rollButton = RollButton(w, "RollButton", p, Vec2(0, -590), "ROLL", shop->rollCostText);
-    shop->closeButton = CloseButton(w, p, Vec2(-40, -40));
+    shop->closeButton = CloseButton(w, p, Vec2(-75, -75));
     shop->panel = panel;
 
     RectTransform* outcome = Sheet(w, "OutcomePanel", canvas, Vec2(0, 0), Vec2(900, 1180));
@@ -162,7 +97,7 @@ void BuildShop(World& w, game::UIManager& ui) {
     shop->outcomeDescText->lineSpacing = 1.1f;
     shop->rollOutcomeButton =
         RollButton(w, "RollAgainButton", o, Vec2(0, -440), "ROLL AGAIN", shop->rollOutcomeCostText);
-    shop->closeOutcomeButton = CloseButton(w, o, Vec2(-40, -40));
+    shop->closeOutcomeButton = CloseButton(w, o, Vec2(-75, -75));
     shop->outcomePanel = outcome;
 
     for (RectTransform* r : {shop->blackBG, panel, outcome}) r->gameObject()->SetActive(false);
@@ -201,27 +136,29 @@ void BuildInventory(World& w, game::UIManager& ui) {
                           Color(0.16f, 0.12f, 0.1f, 0.8f));
         lock->preserveAspect = false;
         Pic(w, "Padlock", lock->transform(), Vec2(0.5f), Vec2(0, 50), Vec2(130), ICON_LOCK);
-        Pic(w, "Gold", lock->transform(), Vec2(0.5f), Vec2(-60, -70), Vec2(54), ICON_GOLD);
+        // The lock sits under the press area; the price shows with the offer, on the press area.
+        lock->transform()->SetSiblingIndex(card->equipButton->transform()->GetSiblingIndex());
+        Transform* offer = card->equipButton->transform();
         card->unlockCostText =
-            Words(w, "Price", lock->transform(), Vec2(0.5f), Vec2(30, -70), Vec2(150, 56), 46, Colors::WHITE);
-        card->unlockCostText->alignment = TextAlignment::Left;
+            Words(w, "Price", offer, Vec2(0.5f), Vec2(0, -70), Vec2(240, 60), 46, Colors::WHITE);
+        card->unlockCostTextFormat = "<sprite name=" + ICON_GOLD + ">{0}";
         card->lockedIMG = lock;
         card->uiIndex = k;
         inv->equippedPetUIList.push_back(card);
     }
     Words(w, "OwnedLabel", p, Vec2(0.5f, 1), Vec2(0, -640), Vec2(800, 50), 34, INK,
           "YOUR PETS (tap to equip)");
-    const Vec2 cardSize(220, 222);
+    const Vec2 cardSize(220, 216);
     for (int k = 0; k < 16; ++k) {
         const float x = (static_cast<float>(k % 4) - 1.5f) * 232.0f;
-        const float y = -790.0f - static_cast<float>(k / 4) * 232.0f;
-        game::PetShopUI* card = Card(w, p, Vec2(x, y + 810.0f - 810.0f), cardSize, 0.62f);
+        const float y = -765.0f - static_cast<float>(k / 4) * 226.0f;
+        game::PetShopUI* card = Card(w, p, Vec2(0.0f), cardSize, 0.62f);
         card->GetComponent<RectTransform>()->Place(Vec2(0.5f, 1), Vec2(x, y), cardSize);
         card->equippedMark =
             Pic(w, "Equipped", card->transform(), Vec2(1, 1), Vec2(-30, -30), Vec2(60), ICON_CHECK);
         inv->petUIList.push_back(card);
     }
-    inv->closeButton = CloseButton(w, p, Vec2(-40, -40));
+    inv->closeButton = CloseButton(w, p, Vec2(-75, -75));
     inv->panel = panel;
     for (RectTransform* r : {inv->blackBG, panel}) r->gameObject()->SetActive(false);
     ui.inventoryCanvas = inv;

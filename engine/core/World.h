@@ -158,11 +158,14 @@ class World {
     void AddSubsystem(std::type_index type, std::unique_ptr<Subsystem> s);
     void RunPhase(Phase p, float dt);
     void UpdateComponents();
+    void StartComponents(uint64_t orderLimit);
     void LateUpdateComponents();
     void TickRoutines(float dt);
     bool ResumeRoutine(RoutineEntry& e);  // returns true when the routine is over
     void FlushPendingAwake();
     void ProcessDestroyQueue();
+    void ForgetComponent(Component* c);  // clears its slots in the dispatch lists
+    void CompactComponents();            // drops the cleared slots
     void DestroyImmediate(const std::vector<GameObject*>& roots);
     void ApplySceneLoad();
     void MarkDestroyed(GameObject* go);
@@ -181,6 +184,15 @@ class World {
 
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Component*> components_;  // dispatch order; null slots are compacted at frame end
+    // The components with an Update / a LateUpdate of their own, in the same order.
+    std::vector<Component*> updaters_;
+    std::vector<Component*> lateUpdaters_;
+    // Components that may be due a Start (woken and enabled since), and the frame's queue of
+    // them by registration order.
+    std::vector<Component*> toStart_;
+    std::vector<Component*> startQueue_;
+    uint64_t nextOrder_ = 0;
+    bool holes_ = false;  // some dispatch list has cleared slots
     std::vector<Component*> pendingAwake_;
     int buildDepth_ = 0;
     std::vector<GameObject*> destroyQueue_;
