@@ -36,10 +36,13 @@ class HeadlessPlay : public ::testing::Test {
     }
     // Runs `bonefield --headless` for `seconds` of game time with `script` as its input.
     int Play(float seconds, const std::string& script) {
-        std::vector<std::string> args{"bonefield",  "--headless",
-                                      "--seconds",  std::to_string(seconds),
-                                      "--input",    Write("steer.txt", script),
-                                      "--data-dir", dir.path()};
+        return Run({"--headless", "--seconds", std::to_string(seconds), "--input", Write("steer.txt", script),
+                    "--data-dir", dir.path()});
+    }
+    // Runs `bonefield` with these arguments.
+    static int Run(const std::vector<std::string>& arguments) {
+        std::vector<std::string> args{"bonefield"};
+        args.insert(args.end(), arguments.begin(), arguments.end());
         std::vector<const char*> argv;
         for (auto& a : args) argv.push_back(a.c_str());
         std::ostringstream out, err;
