@@ -16,6 +16,7 @@
 #include <ostream>
 
 #include "content/Scenes.h"
+#include "content/Services.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -24,6 +25,8 @@
 #include "engine/platform/Platform.h"
 #include "engine/platform/Window.h"
 #include "engine/render/Renderer.h"
+#include "engine/services/AdNetworkSimulator.h"
+#include "engine/services/DesktopAnalytics.h"
 
 namespace bf::app {
 
@@ -31,6 +34,27 @@ namespace {
 const char* const LOG_FILE_NAME = "/bonefield.log";
 // Long runs report their progress once per this much simulated time.
 constexpr double PROGRESS_EVERY_SECONDS = 60.0;
+
+// The phone services' desktop stand-ins that live for one run: the simulated ad network (its
+// worker thread ends with the run) and the analytics file (written out before the run ends).
+// Made before the world and ended after it.
+struct RunServices {
+    AdNetworkSimulator ads;
+    AdNetwork::Override adsOverride{ads};
+    DesktopAnalytics analytics;
+    AnalyticsService::Override analyticsOverride{analytics};
+
+    explicit RunServices(const RunOptions& options) {
+        ads.Configure(content::AdNetworkSettings(options.seed));
+        AdNetwork::switchedOff = options.noAds;
+    }
+    ~RunServices() {
+        analytics.Flush();
+        AdNetwork::switchedOff = false;
+    }
+    RunServices(const RunServices&) = delete;
+    RunServices& operator=(const RunServices&) = delete;
+};
 }  // namespace
 
 int GameRunner::Main(int argc, const char* const* argv) {
@@ -86,14 +110,16 @@ std::optional<int> GameRunner::ParseArgs(int argc, const char* const* argv, RunO
     cli.add_option("--record", options.record,
                    "Write the session's input to this file as an input script that replays it (F12 in the "
                    "window writes it so far)");
+    cli.add_flag("--no-ads", options.noAds, "No adverts: none show and rewards are given at once");
     cli.add_option_function<std::string>(
            "--size",
            [&options](const std::string& s) {
                int w = 0, h = 0;
                char x = 0, rest = 0;
-               if (std::sscanf(s.c_str(), "%d%c%d%c", &w, &x, &h, &rest) != 3 || (x != 'x' && x != 'X') || w <= 0 ||
-                   h <= 0 || w > 16384 || h > 16384)
-                   throw CLI::ValidationError("--size", "must be WIDTHxHEIGHT in pixels, for example 1080x2400");
+               if (std::sscanf(s.c_str(), "%d%c%d%c", &w, &x, &h, &rest) != 3 || (x != 'x' && x != 'X') ||
+                   w <= 0 || h <= 0 || w > 16384 || h > 16384)
+                   throw CLI::ValidationError("--size",
+                                              "must be WIDTHxHEIGHT in pixels, for example 1080x2400");
                options.width = w;
                options.height = h;
            },
@@ -182,6 +208,7 @@ int GameRunner::RunHeadless(const RunOptions& options, RunResult& result) {
               Platform::Version(), options.seconds, options.seed, Platform::PersistentDataPath());
     int code = EXIT_OK;
     {
+        RunServices services(options);
         World world(options.seed);
         content::RegisterScenes(world);
         Input& input = world.Get<Input>();
@@ -252,6 +279,7 @@ int GameRunner::RunWindowed(const RunOptions& options, RunResult& result) {
         }
         if (window.offscreen() && !screenshot) Log::Info("Window: offscreen, nothing will be shown");
 
+        RunServices services(options);
         World world(options.seed);
         content::RegisterScenes(world);
         // A player hears the game; a screenshot run steps at a fixed rate and stays silent. Without

@@ -27,6 +27,7 @@ struct RunOptions {
     int width = 0, height = 0;  // window size in points; 0: the phone's portrait default
     bool autoplay = false;      // the bot plays (docs/input-scripts.md)
     std::string record;         // empty: no recording; else the input script to write
+    bool noAds = false;         // no adverts: none show, rewards are given at once
 };
 
 // What a run did, for the summary line.

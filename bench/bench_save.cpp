@@ -20,52 +20,14 @@
 #include "engine/platform/Platform.h"
 #include "game/core/SaveData.h"
 #include "game/core/SaveManager.h"
+#include "support/FreshFolder.h"
+#include "support/LateGame.h"
 
 using namespace bf;
 using namespace bf::game;
+using bf::bench::LateGame;
 
 namespace {
-
-SaveData LateGame() {
-    SaveData s;
-    PlayerSaveData& p = s.playerData;
-    p.gold = 1'873'402;
-    p.gem = 3'410;
-    p.playerLevel = 48;
-    p.currentExp = 12'977;
-    p.petSlotUnlockedCount = 3;
-    p.shownCodex = true;
-    p.petEquipped = {{3, 7}, {2, 5}, {1, 9}};
-    LevelSaveData& l = s.levelData;
-    l.levelUnlockedCount = 4;
-    for (int i = 0; i < 4; ++i) {
-        p.petsUnlocked.push_back({{0, 3, 1, 7, 2, 9, 5, 4, 8, 6}});
-        l.dirtAreaSaveDataList.push_back({60 + 17 * i});
-        l.monumentsUnlocked.push_back(true);
-        l.helperHubsUnlocked.push_back(true);
-        l.petHubsUnlocked.push_back(true);
-        AIShopSaveData shop;
-        for (int k = 0; k < AIShopSaveData::SLOT_COUNT; ++k)
-            shop.aiShopSaveData[k] = {true, 12 + k, k % 2 == 1};
-        l.aiShopSaveData.push_back(shop);
-        l.loggedDinoEventList.push_back(true);
-        l.checkPointUnlockAmtDataList.push_back({25'000, 60'000, 40'000, 150'000});
-        l.checkPointSubmittedAmtDataList.push_back({184'223 + i, 640 + i});
-    }
-    s.tutorialSaveData = {true, true, true, true, true, true};
-    s.settingsSaveData = {false, true};
-    return s;
-}
-
-std::string FreshFolder() {
-    const char* base = std::getenv("BF_BENCH_DIR");
-    std::string pattern =
-        (std::filesystem::path(base && *base ? base : std::filesystem::temp_directory_path()) /
-         "bf-bench-save-XXXXXX")
-            .string();
-    if (!::mkdtemp(pattern.data())) std::abort();
-    return pattern;
-}
 
 // Per-save figures, each sample one call.
 void Report(benchmark::State& state, std::vector<double>& us) {
@@ -90,7 +52,7 @@ void TimeEach(benchmark::State& state, std::vector<double>& us, F&& call) {
 // SaveManager::Save() as every save operation calls it (here through SavePlayerGold).
 void BM_SaveLateGame(benchmark::State& state) {
     Log::SetEcho(false);
-    const std::string dir = FreshFolder();
+    const std::string dir = bench::FreshFolder("bf-bench-save");
     Platform::SetDataDir(dir);
     {
         World world;
@@ -110,7 +72,7 @@ BENCHMARK(BM_SaveLateGame)->Unit(benchmark::kMicrosecond);
 // its folder: the price of surviving a power cut.
 void BM_WriteLateGame(benchmark::State& state) {
     const bool sync = state.range(0) != 0;
-    const std::string dir = FreshFolder();
+    const std::string dir = bench::FreshFolder("bf-bench-save");
     const std::string path = dir + "/PlayerSave";
     SaveData save = LateGame();
     std::vector<double> us;

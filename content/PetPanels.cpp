@@ -127,7 +127,10 @@ game::PetShopUI* Card(World& w, Transform* parent, Vec2 pos, Vec2 size, float sc
                                  Vec2(size.x - 10, 56 * scale), 50 * scale, Colors::WHITE);
     card->chanceText = Words(w, "Chance", t, Vec2(0.5f), Vec2(0, top - 322 * scale),
                              Vec2(size.x - 10, 44 * scale), 34 * scale, INK);
-    card->equipButton = PressButton(back->gameObject());
+    // The press area over the whole card: hidden on shop cards, and on a slot not yet offered.
+    Image* press = Pic(w, "Press", t, Vec2(0.5f), Vec2(0.0f), size, {}, Colors::CLEAR, true);
+    press->preserveAspect = false;
+    card->equipButton = PressButton(press->gameObject());
     return card;
 }
 
@@ -150,7 +153,7 @@ void BuildShop(World& w, game::UIManager& ui) {
         shop->petShopUIList.push_back(Card(w, p, Vec2(x, y), cardSize, 1.0f));
     }
     shop->rollButton = RollButton(w, "RollButton", p, Vec2(0, -590), "ROLL", shop->rollCostText);
-    shop->closeButton = CloseButton(w, p, Vec2(-40, -40));
+    shop->closeButton = CloseButton(w, p, Vec2(-75, -75));
     shop->panel = panel;
 
     RectTransform* outcome = Sheet(w, "OutcomePanel", canvas, Vec2(0, 0), Vec2(900, 1180));
@@ -162,7 +165,7 @@ void BuildShop(World& w, game::UIManager& ui) {
     shop->outcomeDescText->lineSpacing = 1.1f;
     shop->rollOutcomeButton =
         RollButton(w, "RollAgainButton", o, Vec2(0, -440), "ROLL AGAIN", shop->rollOutcomeCostText);
-    shop->closeOutcomeButton = CloseButton(w, o, Vec2(-40, -40));
+    shop->closeOutcomeButton = CloseButton(w, o, Vec2(-75, -75));
     shop->outcomePanel = outcome;
 
     for (RectTransform* r : {shop->blackBG, panel, outcome}) r->gameObject()->SetActive(false);
@@ -201,27 +204,29 @@ void BuildInventory(World& w, game::UIManager& ui) {
                           Color(0.16f, 0.12f, 0.1f, 0.8f));
         lock->preserveAspect = false;
         Pic(w, "Padlock", lock->transform(), Vec2(0.5f), Vec2(0, 50), Vec2(130), ICON_LOCK);
-        Pic(w, "Gold", lock->transform(), Vec2(0.5f), Vec2(-60, -70), Vec2(54), ICON_GOLD);
+        // The lock sits under the press area; the price shows with the offer, on the press area.
+        lock->transform()->SetSiblingIndex(card->equipButton->transform()->GetSiblingIndex());
+        Transform* offer = card->equipButton->transform();
         card->unlockCostText =
-            Words(w, "Price", lock->transform(), Vec2(0.5f), Vec2(30, -70), Vec2(150, 56), 46, Colors::WHITE);
-        card->unlockCostText->alignment = TextAlignment::Left;
+            Words(w, "Price", offer, Vec2(0.5f), Vec2(0, -70), Vec2(240, 60), 46, Colors::WHITE);
+        card->unlockCostTextFormat = "<sprite name=" + ICON_GOLD + ">{0}";
         card->lockedIMG = lock;
         card->uiIndex = k;
         inv->equippedPetUIList.push_back(card);
     }
     Words(w, "OwnedLabel", p, Vec2(0.5f, 1), Vec2(0, -640), Vec2(800, 50), 34, INK,
           "YOUR PETS (tap to equip)");
-    const Vec2 cardSize(220, 222);
+    const Vec2 cardSize(220, 216);
     for (int k = 0; k < 16; ++k) {
         const float x = (static_cast<float>(k % 4) - 1.5f) * 232.0f;
-        const float y = -790.0f - static_cast<float>(k / 4) * 232.0f;
-        game::PetShopUI* card = Card(w, p, Vec2(x, y + 810.0f - 810.0f), cardSize, 0.62f);
+        const float y = -765.0f - static_cast<float>(k / 4) * 226.0f;
+        game::PetShopUI* card = Card(w, p, Vec2(0.0f), cardSize, 0.62f);
         card->GetComponent<RectTransform>()->Place(Vec2(0.5f, 1), Vec2(x, y), cardSize);
         card->equippedMark =
             Pic(w, "Equipped", card->transform(), Vec2(1, 1), Vec2(-30, -30), Vec2(60), ICON_CHECK);
         inv->petUIList.push_back(card);
     }
-    inv->closeButton = CloseButton(w, p, Vec2(-40, -40));
+    inv->closeButton = CloseButton(w, p, Vec2(-75, -75));
     inv->panel = panel;
     for (RectTransform* r : {inv->blackBG, panel}) r->gameObject()->SetActive(false);
     ui.inventoryCanvas = inv;

@@ -6,6 +6,7 @@
 #include "content/Helper.h"
 #include "content/Hud.h"
 #include "content/Pets.h"
+#include "content/Services.h"
 #include "content/audio/GameSounds.h"
 #include "engine/render/Camera.h"
 #include "engine/render/CameraFollow.h"
@@ -82,10 +83,11 @@ void BuildGameScene(World& world) {
     BuildHud(world, *ui);
     BuildPetPanels(world, *ui);
     content::SetUpAudioManager(world, *AddManager<game::AudioManager>(world, "AudioManager"));
-    AddManager<game::AdsManager>(world, "AdsManager");
+    SetUpAdsManager(*AddManager<game::AdsManager>(world, "AdsManager"));
     AddManager<game::AnalyticsManager>(world, "AnalyticsManager");
-    AddManager<game::AppReviewManager>(world, "AppReviewManager");
-    AddManager<game::PushNotificationManager>(world, "PushNotificationManager");
+    SetUpAppReviewManager(*AddManager<game::AppReviewManager>(world, "AppReviewManager"));
+    SetUpPushNotificationManager(
+        *AddManager<game::PushNotificationManager>(world, "PushNotificationManager"));
 
     GameObject* cam = world.CreateObject("Main Camera");
     cam->tag = Camera::MAIN_TAG;

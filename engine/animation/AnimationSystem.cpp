@@ -8,11 +8,19 @@ namespace bf {
 
 void AnimationSystem::OnPhase(Phase phase, float dt) {
     if (phase != Phase::Animation) return;
-    // Events may enable or disable animators: walk a copy and skip the ones that left.
-    std::vector<Animator*> now = animators_;
-    for (Animator* a : now) {
-        if (std::find(animators_.begin(), animators_.end(), a) == animators_.end()) continue;
-        if (!a->destroyed() && a->isActiveAndEnabled()) a->Tick(dt);
+    // Events may enable or disable animators: the ones there when the step began are stepped,
+    // the ones that leave during it are cleared from their slots (and skipped), and the ones
+    // that arrive wait for the next frame.
+    const size_t n = animators_.size();
+    stepping_ = true;
+    for (size_t i = 0; i < n; ++i) {
+        Animator* a = animators_[i];
+        if (a && !a->destroyed() && a->isActiveAndEnabled()) a->Tick(dt);
+    }
+    stepping_ = false;
+    if (holes_) {
+        animators_.erase(std::remove(animators_.begin(), animators_.end(), nullptr), animators_.end());
+        holes_ = false;
     }
 }
 
@@ -22,7 +30,14 @@ void AnimationSystem::Register(Animator* animator) {
 }
 
 void AnimationSystem::Unregister(Animator* animator) {
-    animators_.erase(std::remove(animators_.begin(), animators_.end(), animator), animators_.end());
+    auto it = std::find(animators_.begin(), animators_.end(), animator);
+    if (it == animators_.end()) return;
+    if (stepping_) {
+        *it = nullptr;
+        holes_ = true;
+    } else {
+        animators_.erase(it);
+    }
 }
 
 }  // namespace bf

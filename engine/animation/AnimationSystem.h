@@ -20,7 +20,9 @@ class AnimationSystem : public Subsystem {
     static AnimationSystem& Of(World& w) { return w.Get<AnimationSystem>(); }
 
   private:
-    std::vector<Animator*> animators_;
+    std::vector<Animator*> animators_;  // null: left during this frame's step
+    bool stepping_ = false;
+    bool holes_ = false;
 };
 
 }  // namespace bf

@@ -15,6 +15,8 @@ namespace {
 constexpr int MAX_WRAPS_PER_TICK = 64;
 }  // namespace
 
+const std::vector<Animator::Transition> Animator::NO_TRANSITIONS;
+
 void Animator::AddState(AnimationClip clip) {
     if (FindState(clip.name) >= 0) {
         Log::Error("animator on '{}' already has a state '{}'", gameObject() ? gameObject()->name : "?",
@@ -121,7 +123,7 @@ void Animator::Tick(float dt) {
     if (current_ < 0) return;
 
     // One transition per frame, the first that a set trigger allows from here.
-    for (const Transition& t : transitions_) {
+    for (const Transition& t : triggers_.empty() ? NO_TRANSITIONS : transitions_) {
         if (!IsTriggerSet(t.trigger)) continue;
         if (!t.from.empty() && t.from != currentState()) continue;
         int to = FindState(t.to);
@@ -135,7 +137,8 @@ void Animator::Tick(float dt) {
     // By value: an event handler may add states and move the list.
     const float length = states_[static_cast<size_t>(state)].length;
     const bool loop = states_[static_cast<size_t>(state)].loop;
-    const std::string name = states_[static_cast<size_t>(state)].name;
+    // Only an exit needs the name after the events.
+    const std::string name = exits_.empty() ? std::string() : states_[static_cast<size_t>(state)].name;
     const float before = time_;
     const bool first = entered_;
     entered_ = false;

@@ -60,6 +60,7 @@ class Animator : public Component {
         std::string from;
         std::string to;
     };
+    static const std::vector<Transition> NO_TRANSITIONS;
 
     int FindState(std::string_view name) const;
     void Enter(int state, float time);

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string_view>
 
 #include "engine/core/Routine.h"
@@ -14,7 +15,7 @@ struct Collision;
 // Awake (at creation, or at first activation), OnEnable, Start (before the first Update),
 // Update and LateUpdate every frame while active and enabled, OnDisable, OnDestroy.
 class Component {
-public:
+  public:
     virtual ~Component() = default;
     Component() = default;
     Component(const Component&) = delete;
@@ -60,7 +61,7 @@ public:
     // Application focus gained or lost.
     virtual void OnApplicationFocus(bool /*focus*/) {}
 
-private:
+  private:
     friend class GameObject;
     friend class World;
     GameObject* gameObject_ = nullptr;
@@ -69,6 +70,12 @@ private:
     bool started_ = false;
     bool enabledCalled_ = false;  // OnEnable delivered and not yet matched by OnDisable
     bool destroyed_ = false;
+    // Whether the type has an Update or a LateUpdate of its own: only those are called each
+    // frame (set by AddComponent from the type; true when it cannot tell).
+    bool updates_ = true;
+    bool lateUpdates_ = true;
+    bool queuedStart_ = false;  // in the world's list of components waiting for Start
+    uint64_t order_ = 0;        // registration order: the order of the frame's calls
 };
 
 }  // namespace bf

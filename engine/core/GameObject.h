@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -13,10 +14,11 @@ namespace bf {
 
 class World;
 
-// A named node of the scene with a transform and components. Created through World (or
-// GameObject::Create), owned by the world, destroyed at the end of the frame of Destroy.
+// A named node of the scene with a transform and components. Created through
+// World (or GameObject::Create), owned by the world, destroyed at the end of
+// the frame of Destroy.
 class GameObject {
-public:
+  public:
     std::string name;
     std::string tag = "Untagged";
     int layer = 0;
@@ -45,6 +47,10 @@ public:
         static_assert(std::is_base_of_v<Component, T>);
         auto c = std::make_unique<T>(std::forward<A>(args)...);
         T* raw = c.get();
+        // A type that declares no Update (nor does a base between it and Component)
+        // has nothing to do each frame and stays off the world's update lists.
+        raw->updates_ = !std::is_same_v<decltype(&T::Update), void (Component::*)()>;
+        raw->lateUpdates_ = !std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>;
         AttachComponent(std::move(c));
         return raw;
     }
@@ -52,8 +58,14 @@ public:
     template <class T>
     T* GetComponent() const {
         for (auto& c : components_)
-            if (!c->destroyed_)
-                if (auto* t = dynamic_cast<T*>(c.get())) return t;
+            if (!c->destroyed_) {
+                // A final type is matched by its exact type, far cheaper than a cast.
+                if constexpr (std::is_final_v<T>) {
+                    if (typeid(*c) == typeid(T)) return static_cast<T*>(c.get());
+                } else if (auto* t = dynamic_cast<T*>(c.get())) {
+                    return t;
+                }
+            }
         return nullptr;
     }
     template <class T>
@@ -87,7 +99,7 @@ public:
 
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
-private:
+  private:
     friend class World;
     friend class Transform;
     friend class Component;
@@ -99,7 +111,8 @@ private:
     }
     void AttachComponent(std::unique_ptr<Component> c);
     void OnParentChanged();
-    void RefreshActive();  // recomputes activeInHierarchy for this subtree and sends enable events
+    void RefreshActive();  // recomputes activeInHierarchy for this subtree and
+                           // sends enable events
 
     World* world_;
     Transform transform_;
@@ -113,27 +126,27 @@ private:
     friend class ObjectRef;
 };
 
-// A reference to an object that knows when the object is gone: get() is null once the object
-// has been destroyed (from the call to Destroy on) or freed. For components that follow
-// objects they do not own.
+// A reference to an object that knows when the object is gone: get() is null
+// once the object has been destroyed (from the call to Destroy on) or freed.
+// For components that follow objects they do not own.
 class ObjectRef {
-public:
+  public:
     ObjectRef() = default;
     ObjectRef(GameObject* go) : ptr_(go), life_(go ? go->life_ : nullptr) {}  // NOLINT: implicit on purpose
     GameObject* get() const { return (!life_.expired() && !ptr_->destroyed()) ? ptr_ : nullptr; }
     GameObject* operator->() const { return get(); }
     explicit operator bool() const { return get() != nullptr; }
 
-private:
+  private:
     GameObject* ptr_ = nullptr;
     std::weak_ptr<const int> life_;
 };
 
-// A template ("prefab") is a function that builds a subtree under the given parent and
-// returns its root. Instantiating one calls it.
+// A template ("prefab") is a function that builds a subtree under the given
+// parent and returns its root. Instantiating one calls it.
 using Template = std::function<GameObject*(Transform* parent)>;
-// A shared reference to a template, the way records and components name the models they
-// build: copies of a record point at the same template.
+// A shared reference to a template, the way records and components name the
+// models they build: copies of a record point at the same template.
 using TemplateRef = std::shared_ptr<const Template>;
 
 template <class T>

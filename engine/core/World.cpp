@@ -34,7 +34,9 @@ World::~World() {
     current_ = previous_;
 }
 
-World* World::Current() { return current_; }
+World* World::Current() {
+    return current_;
+}
 
 // ---------------------------------------------------------------- frame
 
@@ -42,6 +44,9 @@ void World::Step(float dt) {
     World* saved = current_;
     current_ = this;
     ++frameCount_;
+    unscaledDeltaTime_ = dt;
+    unscaledTime_ += dt;
+    dt *= timeScale_;
     deltaTime_ = dt;
     time_ += dt;
     RunPhase(Phase::Input, dt);
@@ -73,38 +78,79 @@ void World::RunPhase(Phase p, float dt) {
 
 void World::AddSubsystem(std::type_index type, std::unique_ptr<Subsystem> s) {
     Subsystem* raw = s.get();
-    auto pos = std::upper_bound(subsystems_.begin(), subsystems_.end(), raw,
-                                [](Subsystem* a, const std::unique_ptr<Subsystem>& b) {
-                                    return a->Priority() < b->Priority();
-                                });
+    auto pos = std::upper_bound(
+        subsystems_.begin(), subsystems_.end(), raw,
+        [](Subsystem* a, const std::unique_ptr<Subsystem>& b) { return a->Priority() < b->Priority(); });
     subsystems_.insert(pos, std::move(s));
     subsystemIndex_[type] = raw;
 }
 
-void World::UpdateComponents() {
-    size_t n = components_.size();
-    for (size_t i = 0; i < n; ++i) {
-        Component* c = components_[i];
-        if (c && !c->started_ && c->awoken_ && !c->destroyed() && c->isActiveAndEnabled()) {
-            c->started_ = true;
-            c->Start();
+namespace {
+// Component::destroyed() and isActiveAndEnabled() in one test, inline for the frame's loops.
+inline bool Live(const Component* c, const GameObject* go) {
+    return go->activeInHierarchy() && !go->destroyed() && c->enabled();
+}
+}  // namespace
+
+void World::StartComponents(uint64_t orderLimit) {
+    // As if every component registered before the frame were visited in registration order and
+    // started if it is due when its turn comes: one a Start wakes further on is started in
+    // this frame, one it wakes further back in the next.
+    auto LaterInOrder = [](const Component* a, const Component* b) {
+        return (a ? a->order_ : 0) > (b ? b->order_ : 0);
+    };
+    startQueue_.swap(toStart_);
+    toStart_.clear();
+    std::erase(startQueue_, nullptr);
+    std::make_heap(startQueue_.begin(), startQueue_.end(), LaterInOrder);
+    std::vector<Component*> later;
+    while (!startQueue_.empty()) {
+        std::pop_heap(startQueue_.begin(), startQueue_.end(), LaterInOrder);
+        Component* c = startQueue_.back();
+        startQueue_.pop_back();
+        if (!c) continue;
+        if (c->order_ >= orderLimit) {
+            later.push_back(c);
+            continue;
         }
+        c->queuedStart_ = false;
+        if (c->started_ || !c->awoken_ || c->destroyed_ || !Live(c, c->gameObject_)) continue;
+        c->started_ = true;
+        const uint64_t at = c->order_;
+        c->Start();
+        for (Component* k : toStart_) {
+            if (k && k->order_ > at && k->order_ < orderLimit) {
+                startQueue_.push_back(k);
+                std::push_heap(startQueue_.begin(), startQueue_.end(), LaterInOrder);
+            } else if (k) {
+                later.push_back(k);
+            }
+        }
+        toStart_.clear();
     }
+    toStart_.swap(later);
+}
+
+void World::UpdateComponents() {
+    // Components added from here on get their Start and Update from the next frame.
+    const size_t n = updaters_.size();
+    StartComponents(nextOrder_);
     for (size_t i = 0; i < n; ++i) {
-        Component* c = components_[i];
-        if (c && c->started_ && !c->destroyed() && c->isActiveAndEnabled()) c->Update();
+        Component* c = updaters_[i];
+        if (c && c->started_ && !c->destroyed_ && Live(c, c->gameObject_)) c->Update();
     }
 }
 
 void World::LateUpdateComponents() {
-    size_t n = components_.size();
+    size_t n = lateUpdaters_.size();
     for (size_t i = 0; i < n; ++i) {
-        Component* c = components_[i];
-        if (c && c->started_ && !c->destroyed() && c->isActiveAndEnabled()) c->LateUpdate();
+        Component* c = lateUpdaters_[i];
+        if (c && c->started_ && !c->destroyed_ && Live(c, c->gameObject_)) c->LateUpdate();
     }
 }
 
 void World::SendApplicationFocus(bool focus) {
+    focused_ = focus;
     for (size_t i = 0; i < subsystems_.size(); ++i) subsystems_[i]->OnApplicationFocus(focus);
     size_t n = components_.size();
     for (size_t i = 0; i < n; ++i) {
@@ -126,7 +172,9 @@ GameObject* World::CreateObject(std::string name, Transform* parent) {
     return go;
 }
 
-World::BuildScope::BuildScope(World& w) : world_(w) { ++world_.buildDepth_; }
+World::BuildScope::BuildScope(World& w) : world_(w) {
+    ++world_.buildDepth_;
+}
 
 World::BuildScope::~BuildScope() {
     if (--world_.buildDepth_ == 0) world_.FlushPendingAwake();
@@ -141,7 +189,8 @@ GameObject* World::Instantiate(const Template& t, Transform* parent) {
     return t(parent);
 }
 
-GameObject* World::Instantiate(const Template& t, const Vec3& position, const Quat& rotation, Transform* parent) {
+GameObject* World::Instantiate(const Template& t, const Vec3& position, const Quat& rotation,
+                               Transform* parent) {
     if (!t) {
         Log::Error("Instantiate called with an empty template");
         return nullptr;
@@ -153,7 +202,10 @@ GameObject* World::Instantiate(const Template& t, const Vec3& position, const Qu
 }
 
 void World::RegisterComponent(Component* c) {
+    c->order_ = nextOrder_++;
     components_.push_back(c);
+    if (c->updates_) updaters_.push_back(c);
+    if (c->lateUpdates_) lateUpdaters_.push_back(c);
     if (buildDepth_ > 0)
         pendingAwake_.push_back(c);
     else if (c->gameObject()->activeInHierarchy())
@@ -171,6 +223,10 @@ void World::ActivateComponent(Component* c) {
     if (c->enabled_ && !c->enabledCalled_) {
         c->enabledCalled_ = true;
         c->OnEnable();
+    }
+    if (c->enabled_ && !c->started_ && !c->queuedStart_) {
+        c->queuedStart_ = true;
+        toStart_.push_back(c);
     }
 }
 
@@ -229,10 +285,11 @@ void World::ProcessDestroyQueue() {
             StopRoutinesOf(c);
         }
         for (Component* c : comps) {
-            std::replace(components_.begin(), components_.end(), c, static_cast<Component*>(nullptr));
+            ForgetComponent(c);
             std::replace(pendingAwake_.begin(), pendingAwake_.end(), c, static_cast<Component*>(nullptr));
             auto& list = c->gameObject()->components_;
-            list.erase(std::remove_if(list.begin(), list.end(), [c](auto& p) { return p.get() == c; }), list.end());
+            list.erase(std::remove_if(list.begin(), list.end(), [c](auto& p) { return p.get() == c; }),
+                       list.end());
         }
         std::vector<GameObject*> gos;
         gos.swap(destroyQueue_);
@@ -247,8 +304,29 @@ void World::ProcessDestroyQueue() {
         }
         DestroyImmediate(roots);
     }
-    if (std::find(components_.begin(), components_.end(), nullptr) != components_.end())
-        components_.erase(std::remove(components_.begin(), components_.end(), nullptr), components_.end());
+    CompactComponents();
+}
+
+void World::ForgetComponent(Component* c) {
+    auto clear = [c](std::vector<Component*>& list) {
+        std::replace(list.begin(), list.end(), c, static_cast<Component*>(nullptr));
+    };
+    clear(components_);
+    holes_ = true;
+    if (c->updates_) clear(updaters_);
+    if (c->lateUpdates_) clear(lateUpdaters_);
+    if (c->queuedStart_) {
+        clear(toStart_);
+        clear(startQueue_);
+    }
+}
+
+void World::CompactComponents() {
+    if (!holes_) return;
+    holes_ = false;
+    for (auto* list : {&components_, &updaters_, &lateUpdaters_, &toStart_})
+        if (std::find(list->begin(), list->end(), nullptr) != list->end())
+            list->erase(std::remove(list->begin(), list->end(), nullptr), list->end());
 }
 
 void World::DestroyImmediate(const std::vector<GameObject*>& roots) {
@@ -285,8 +363,10 @@ void World::DestroyImmediate(const std::vector<GameObject*>& roots) {
     std::unordered_set<Component*> goneComponents;
     for (GameObject* g : subtree)
         for (auto& c : g->components_) goneComponents.insert(c.get());
-    for (Component*& c : components_)
-        if (goneComponents.count(c)) c = nullptr;
+    if (!goneComponents.empty()) holes_ = true;
+    for (auto* list : {&components_, &updaters_, &lateUpdaters_, &toStart_, &startQueue_})
+        for (Component*& c : *list)
+            if (c && goneComponents.count(c)) c = nullptr;
     for (Component*& c : pendingAwake_)
         if (goneComponents.count(c)) c = nullptr;
     for (GameObject* r : roots) r->transform_.DetachFromParent();
@@ -298,11 +378,12 @@ void World::DestroyImmediate(const std::vector<GameObject*>& roots) {
     std::unordered_set<GameObject*> gone(subtree.begin(), subtree.end());
     std::erase_if(destroyQueue_, [&](GameObject* g) { return gone.count(g) > 0; });
     std::erase_if(componentDestroyQueue_, [&](Component* c) { return gone.count(c->gameObject()) > 0; });
-    objects_.erase(std::remove_if(objects_.begin(), objects_.end(),
-                                  [&](auto& p) { return gone.count(p.get()) > 0; }),
-                   objects_.end());
+    objects_.erase(
+        std::remove_if(objects_.begin(), objects_.end(), [&](auto& p) { return gone.count(p.get()) > 0; }),
+        objects_.end());
     if (tearingDown_ || buildDepth_ == 0) {
-        pendingAwake_.erase(std::remove(pendingAwake_.begin(), pendingAwake_.end(), nullptr), pendingAwake_.end());
+        pendingAwake_.erase(std::remove(pendingAwake_.begin(), pendingAwake_.end(), nullptr),
+                            pendingAwake_.end());
     }
 }
 
@@ -333,7 +414,7 @@ void World::ApplySceneLoad() {
     for (auto& o : objects_)
         if (!o->transform_.parent_ && !o->persistent_) roots.push_back(o.get());
     DestroyImmediate(roots);
-    components_.erase(std::remove(components_.begin(), components_.end(), nullptr), components_.end());
+    CompactComponents();
     activeScene_ = name;
     Log::Info("loading scene {}", name);
     BuildScope scope(*this);
@@ -383,15 +464,21 @@ void World::TickRoutines(float dt) {
         bool ready = false;
         if (p.suspendFrame < frameCount_) {
             switch (p.wait) {
-                case Routine::WaitKind::None: ready = true; break;
-                case Routine::WaitKind::Frame: ready = true; break;
+                case Routine::WaitKind::None:
+                    ready = true;
+                    break;
+                case Routine::WaitKind::Frame:
+                    ready = true;
+                    break;
                 case Routine::WaitKind::Seconds:
                     // A remainder under a thousandth of a frame counts as reached, so a wait of
                     // whole frames never ends a frame late (3 s at 1/60 s is 180 frames).
                     p.elapsed += dt;
                     ready = p.elapsed + dt * 1e-3 >= p.seconds;
                     break;
-                case Routine::WaitKind::Until: ready = !p.predicate || p.predicate(); break;
+                case Routine::WaitKind::Until:
+                    ready = !p.predicate || p.predicate();
+                    break;
             }
         }
         if (ready && ResumeRoutine(*routines_[i])) routines_[i]->stopRequested = true;
@@ -431,10 +518,18 @@ size_t World::routineCount() const {
 
 // ---------------------------------------------------------------- shorthands
 
-void Destroy(GameObject* go) { World::Current()->Destroy(go); }
-void Destroy(Component* c) { World::Current()->Destroy(c); }
-void DontDestroyOnLoad(GameObject* go) { World::Current()->DontDestroyOnLoad(go); }
-GameObject* Instantiate(const Template& t, Transform* parent) { return World::Current()->Instantiate(t, parent); }
+void Destroy(GameObject* go) {
+    World::Current()->Destroy(go);
+}
+void Destroy(Component* c) {
+    World::Current()->Destroy(c);
+}
+void DontDestroyOnLoad(GameObject* go) {
+    World::Current()->DontDestroyOnLoad(go);
+}
+GameObject* Instantiate(const Template& t, Transform* parent) {
+    return World::Current()->Instantiate(t, parent);
+}
 GameObject* Instantiate(const Template& t, const Vec3& position, const Quat& rotation, Transform* parent) {
     return World::Current()->Instantiate(t, position, rotation, parent);
 }

@@ -22,7 +22,7 @@ enum class Phase { Input, Physics, Update, Routines, Tweens, Animation, LateUpda
 // An engine service that lives as long as its world (physics, navigation, tweens, input,
 // rendering, ...). Created on first use with World::Get<T>().
 class Subsystem {
-public:
+  public:
     virtual ~Subsystem() = default;
     // Called in every phase of every frame; most subsystems act in one or two phases.
     virtual void OnPhase(Phase /*phase*/, float /*dt*/) {}
@@ -37,7 +37,7 @@ public:
 // Owns the objects, the scenes, the clock, the random generator, the routines and the
 // subsystems. One world is current at a time (the newest one alive).
 class World {
-public:
+  public:
     explicit World(uint64_t seed = 1);
     ~World();
     World(const World&) = delete;
@@ -48,6 +48,14 @@ public:
     // ---- clock
     float deltaTime() const { return deltaTime_; }
     float time() const { return time_; }
+    // The frame time and the time since the start before the time scale: what a clock on the
+    // wall would show. Input scripts and overlays that run while the game is paused count it.
+    float unscaledDeltaTime() const { return unscaledDeltaTime_; }
+    float unscaledTime() const { return unscaledTime_; }
+    // Game time runs at this multiple of the frame time; 0 pauses the game (physics, routines,
+    // tweens and animation hold) while frames, input, UI and rendering go on.
+    float timeScale() const { return timeScale_; }
+    void SetTimeScale(float scale) { timeScale_ = scale > 0 ? scale : 0.0f; }
     uint64_t frameCount() const { return frameCount_; }
     // Advances one frame of dt seconds through every phase.
     void Step(float dt);
@@ -83,13 +91,13 @@ public:
     // While a build scope is open, Awake and OnEnable of new components wait until the
     // outermost scope closes, so a template's components all exist before any wakes.
     class BuildScope {
-    public:
+      public:
         explicit BuildScope(World& w);
         ~BuildScope();
         BuildScope(const BuildScope&) = delete;
         BuildScope& operator=(const BuildScope&) = delete;
 
-    private:
+      private:
         World& world_;
     };
 
@@ -130,13 +138,15 @@ public:
     void AtTeardown(std::function<void()> fn) { teardown_.push_back(std::move(fn)); }
     // Sends OnApplicationFocus to every subsystem, then to every active component.
     void SendApplicationFocus(bool focus);
+    // Whether the application has the focus (the last focus change said so; true at start).
+    bool hasFocus() const { return focused_; }
 
     // Internal: component registration and activation, used by GameObject.
     void RegisterComponent(Component* c);
     void ActivateComponent(Component* c);    // Awake if needed, then OnEnable
     void DeactivateComponent(Component* c);  // OnDisable if enabled
 
-private:
+  private:
     struct RoutineEntry {
         uint64_t id;
         Component* owner;
@@ -148,11 +158,14 @@ private:
     void AddSubsystem(std::type_index type, std::unique_ptr<Subsystem> s);
     void RunPhase(Phase p, float dt);
     void UpdateComponents();
+    void StartComponents(uint64_t orderLimit);
     void LateUpdateComponents();
     void TickRoutines(float dt);
     bool ResumeRoutine(RoutineEntry& e);  // returns true when the routine is over
     void FlushPendingAwake();
     void ProcessDestroyQueue();
+    void ForgetComponent(Component* c);  // clears its slots in the dispatch lists
+    void CompactComponents();            // drops the cleared slots
     void DestroyImmediate(const std::vector<GameObject*>& roots);
     void ApplySceneLoad();
     void MarkDestroyed(GameObject* go);
@@ -162,11 +175,24 @@ private:
 
     float deltaTime_ = 0;
     float time_ = 0;
+    float unscaledDeltaTime_ = 0;
+    float unscaledTime_ = 0;
+    float timeScale_ = 1;
+    bool focused_ = true;
     uint64_t frameCount_ = 0;
     Random random_;
 
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Component*> components_;  // dispatch order; null slots are compacted at frame end
+    // The components with an Update / a LateUpdate of their own, in the same order.
+    std::vector<Component*> updaters_;
+    std::vector<Component*> lateUpdaters_;
+    // Components that may be due a Start (woken and enabled since), and the frame's queue of
+    // them by registration order.
+    std::vector<Component*> toStart_;
+    std::vector<Component*> startQueue_;
+    uint64_t nextOrder_ = 0;
+    bool holes_ = false;  // some dispatch list has cleared slots
     std::vector<Component*> pendingAwake_;
     int buildDepth_ = 0;
     std::vector<GameObject*> destroyQueue_;
@@ -190,7 +216,8 @@ void Destroy(GameObject* go);
 void Destroy(Component* c);
 void DontDestroyOnLoad(GameObject* go);
 GameObject* Instantiate(const Template& t, Transform* parent = nullptr);
-GameObject* Instantiate(const Template& t, const Vec3& position, const Quat& rotation, Transform* parent = nullptr);
+GameObject* Instantiate(const Template& t, const Vec3& position, const Quat& rotation,
+                        Transform* parent = nullptr);
 
 // The clock of the current world.
 struct Time {

@@ -18,8 +18,8 @@ struct KeyName {
     Key key;
 };
 constexpr KeyName KEY_NAMES[] = {
-    {"Z", Key::Z},         {"W", Key::W},         {"A", Key::A},         {"S", Key::S},
-    {"D", Key::D},         {"Up", Key::Up},       {"Down", Key::Down},   {"Left", Key::Left},
+    {"Z", Key::Z},         {"W", Key::W},         {"A", Key::A},           {"S", Key::S},
+    {"D", Key::D},         {"Up", Key::Up},       {"Down", Key::Down},     {"Left", Key::Left},
     {"Right", Key::Right}, {"Space", Key::Space}, {"Escape", Key::Escape}, {"Enter", Key::Enter},
     {"F", Key::F},         {"F11", Key::F11},     {"F12", Key::F12},
 };
@@ -64,7 +64,8 @@ bool ParseInputScript(std::string_view text, std::vector<ScriptEvent>& out, std:
     size_t pos = 0;
     while (pos <= text.size()) {
         size_t nl = text.find('\n', pos);
-        std::string_view line = text.substr(pos, nl == std::string_view::npos ? std::string_view::npos : nl - pos);
+        std::string_view line =
+            text.substr(pos, nl == std::string_view::npos ? std::string_view::npos : nl - pos);
         pos = nl == std::string_view::npos ? text.size() + 1 : nl + 1;
         ++lineNo;
         if (size_t hash = line.find('#'); hash != std::string_view::npos) line = line.substr(0, hash);
@@ -75,7 +76,8 @@ bool ParseInputScript(std::string_view text, std::vector<ScriptEvent>& out, std:
             return false;
         };
         ScriptEvent e{};
-        if (!ParseFloat(w[0], e.time) || e.time < 0) return fail("expected a time in seconds, got '" + std::string(w[0]) + "'");
+        if (!ParseFloat(w[0], e.time) || e.time < 0)
+            return fail("expected a time in seconds, got '" + std::string(w[0]) + "'");
         if (e.time < lastTime) return fail("times must not go backwards");
         lastTime = e.time;
         if (w.size() < 2) return fail("missing command");
@@ -83,7 +85,8 @@ bool ParseInputScript(std::string_view text, std::vector<ScriptEvent>& out, std:
         if (cmd == "stick") {
             if (w.size() != 4 || !ParseFloat(w[2], e.value.x) || !ParseFloat(w[3], e.value.y))
                 return fail("usage: <time> stick <x> <y>");
-            if (std::abs(e.value.x) > 1 || std::abs(e.value.y) > 1) return fail("stick values lie in [-1, 1]");
+            if (std::abs(e.value.x) > 1 || std::abs(e.value.y) > 1)
+                return fail("stick values lie in [-1, 1]");
             e.kind = ScriptEvent::Kind::Stick;
         } else if (cmd == "key") {
             if (w.size() != 4 || !ParseKey(w[2], e.key) || (w[3] != "down" && w[3] != "up" && w[3] != "tap"))
@@ -156,10 +159,10 @@ void Input::OnPhase(Phase phase, float dt) {
     // a recording's frames in their frame.
     while (scriptPos_ < script_.size()) {
         const ScriptEvent& e = script_[scriptPos_];
-        if (e.frame ? e.frame > world_.frameCount() : e.time > world_.time() + 1e-4f) break;
+        if (e.frame ? e.frame > world_.frameCount() : e.time > world_.unscaledTime() + 1e-4f) break;
         Apply(script_[scriptPos_++]);
     }
-    const std::string t = recording_ ? fmt::format("{}", world_.time()) : std::string();
+    const std::string t = recording_ ? fmt::format("{}", world_.unscaledTime()) : std::string();
     if (recording_) {
         if (recordFrames_) Record(fmt::format("{} frame {}", t, dt));
         if (Screen::width != recordedScreenW_ || Screen::height != recordedScreenH_) {
@@ -232,8 +235,12 @@ Vec2 Input::KeyboardAxes() const {
     return len > 1 ? v / len : v;
 }
 
-void Input::PressKey(Key k) { pendingKeys_.push_back({k, true}); }
-void Input::ReleaseKey(Key k) { pendingKeys_.push_back({k, false}); }
+void Input::PressKey(Key k) {
+    pendingKeys_.push_back({k, true});
+}
+void Input::ReleaseKey(Key k) {
+    pendingKeys_.push_back({k, false});
+}
 void Input::SetStick(Vec2 v) {
     hasStick_ = true;
     stick_ = glm::clamp(v, Vec2(-1.0f), Vec2(1.0f));
@@ -262,7 +269,7 @@ void Input::Record(const std::string& line) {
 
 std::string Input::RecordingText(bool quitAtEnd) const {
     if (!quitAtEnd) return record_;
-    return record_ + fmt::format("{} quit\n", world_.time());
+    return record_ + fmt::format("{} quit\n", world_.unscaledTime());
 }
 
 void Input::LoadScript(std::vector<ScriptEvent> events) {

@@ -18,23 +18,34 @@ RectTransform* RectTransform::Of(GameObject* go) {
 Rect RectTransform::rect() const {
     Vec2 parentSize(0.0f);
     if (RectTransform* p = parentRect()) parentSize = p->rect().size;
+    return RectIn(parentSize);
+}
+
+Rect RectTransform::RectIn(Vec2 parentSize) const {
     Vec2 size = parentSize * (anchorMax - anchorMin) + sizeDelta;
     return Rect{-size * pivot, size};
 }
 
 Vec2 RectTransform::AnchorReference() const {
     RectTransform* p = parentRect();
-    if (!p) return Vec2(0.0f);
-    Rect pr = p->rect();
+    return p ? AnchorReferenceIn(p->rect()) : Vec2(0.0f);
+}
+
+Vec2 RectTransform::AnchorReferenceIn(const Rect& pr) const {
     return pr.min + pr.size * (anchorMin + (anchorMax - anchorMin) * pivot);
 }
 
 void RectTransform::Pull() const {
+    // Whether there is a parent element matters only to the first pull.
+    Pull(synced_ || parentRect() != nullptr);
+}
+
+void RectTransform::Pull(bool hasParent) const {
     const Vec3& lp = transform()->localPosition();
     if (!synced_) {
         synced_ = true;
         written_ = lp;
-        if (!parentRect()) {
+        if (!hasParent) {
             // A root (a canvas placed in the world) stays where its Transform put it.
             anchoredPosition_ = Vec2(lp);
             writtenRef_ = Vec2(0.0f);
@@ -53,7 +64,16 @@ void RectTransform::Pull() const {
 
 void RectTransform::Sync() const {
     Pull();
-    Vec2 ref = AnchorReference();
+    Write(AnchorReference());
+}
+
+Rect RectTransform::SyncIn(const Rect* parentRect) const {
+    Pull(parentRect != nullptr);
+    Write(parentRect ? AnchorReferenceIn(*parentRect) : Vec2(0.0f));
+    return RectIn(parentRect ? parentRect->size : Vec2(0.0f));
+}
+
+void RectTransform::Write(Vec2 ref) const {
     Vec3 lp(ref + anchoredPosition_, transform()->localPosition().z);
     if (lp != written_ || ref != writtenRef_) {
         const_cast<Transform*>(transform())->SetLocalPosition(lp);

@@ -30,7 +30,7 @@ struct Rect {
 // SetPosition) is taken back into the anchored position at the next sync, so both ways of
 // moving an element work. The layout pass (UISystem) re-applies every frame, so a parent's
 // new size moves anchored children the way their anchors say.
-class RectTransform : public Component {
+class RectTransform final : public Component {
   public:
     Vec2 anchorMin{0.5f};
     Vec2 anchorMax{0.5f};
@@ -68,12 +68,19 @@ class RectTransform : public Component {
     static RectTransform* Of(GameObject* go);
 
     // Takes outside moves of the Transform into the anchored position, then writes the Transform
-    // from the current anchors and parent rectangle. The layout pass calls it top-down.
+    // from the current anchors and parent rectangle.
     void Sync() const;
+    // The layout pass's Sync, top-down: the parent element's rectangle is already known (null
+    // when the parent is not a UI element). Returns this element's rectangle for its children.
+    Rect SyncIn(const Rect* parentRect) const;
 
   private:
     Vec2 AnchorReference() const;
+    Vec2 AnchorReferenceIn(const Rect& parentRect) const;
+    Rect RectIn(Vec2 parentSize) const;
     void Pull() const;
+    void Pull(bool hasParent) const;
+    void Write(Vec2 ref) const;
 
     mutable Vec2 anchoredPosition_{0.0f};
     mutable Vec3 written_{0.0f};     // the local position this component last wrote

@@ -1,6 +1,7 @@
 #include "engine/ui/UISystem.h"
 
 #include <algorithm>
+#include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/GameObject.h"
 #include "engine/platform/Platform.h"
@@ -17,9 +18,28 @@ namespace bf {
 namespace {
 enum PointerKind { DOWN, UP, CLICK };
 
-void SyncTree(GameObject* go) {
-    if (auto* r = go->GetComponent<RectTransform>()) r->Sync();
-    for (Transform* k : go->transform()->children()) SyncTree(k->gameObject());
+// Top-down, each element's rectangle handed to its children: one step per element.
+void SyncTree(GameObject* go, const Rect* parentRect) {
+    Rect own;
+    const Rect* forChildren = nullptr;
+    if (auto* r = go->GetComponent<RectTransform>()) {
+        own = r->SyncIn(parentRect);
+        forChildren = &own;
+    }
+    for (Transform* k : go->transform()->children()) SyncTree(k->gameObject(), forChildren);
+}
+
+void SyncTree(GameObject* root) {
+    RectTransform* parent = nullptr;
+    if (auto* r = root->GetComponent<RectTransform>()) parent = r->parentRect();
+    Rect parentRect;
+    if (parent) parentRect = parent->rect();
+    SyncTree(root, parent ? &parentRect : nullptr);
+}
+
+Mat4 LocalMatrix(const Transform* t) {
+    return glm::translate(Mat4(1.0f), t->localPosition()) * glm::mat4_cast(t->localRotation()) *
+           glm::scale(Mat4(1.0f), t->localScale());
 }
 }  // namespace
 
@@ -64,10 +84,10 @@ void UISystem::OnPhase(Phase phase, float) {
         cancelAfterEvents_ = false;
     } else if (phase == Phase::Render) {
         Layout();
-        drawList_.Clear();
-        BuildDrawList(drawList_);
-        // The renderer (priority 1000) draws it later in this phase.
-        if (Renderer* r = world_.TryGet<Renderer>()) r->uiDrawList().Append(drawList_);
+        drawListFresh_ = false;
+        // The renderer (priority 1000) draws it later in this phase. Without one (headless)
+        // nothing draws, and the list is only built when asked for.
+        if (Renderer* r = world_.TryGet<Renderer>(); r && r->hasContext()) r->uiDrawList().Append(drawList());
     }
 }
 
@@ -112,11 +132,28 @@ void UISystem::FaceCamera(Transform* t) const {
 }
 
 void UISystem::Collect(Canvas* c, GameObject* go, std::vector<Drawn>& out) const {
+    const Transform* t = go->transform();
+    Collect(c, go, t->parent() ? t->parent()->localToWorldMatrix() : Mat4(1.0f), out);
+}
+
+void UISystem::Collect(Canvas* c, GameObject* go, const Mat4& parentMatrix, std::vector<Drawn>& out) const {
     if (!go->activeInHierarchy() || go->destroyed()) return;
+    // World matrices are built on the way down, one product per element.
+    const Mat4 world = parentMatrix * LocalMatrix(go->transform());
     for (auto& comp : go->components())
         if (auto* g = dynamic_cast<Graphic*>(comp.get()))
-            if (g->enabled() && !g->destroyed()) out.push_back({g, c});
-    for (Transform* k : go->transform()->children()) Collect(c, k->gameObject(), out);
+            if (g->enabled() && !g->destroyed()) out.push_back({g, c, world});
+    for (Transform* k : go->transform()->children()) Collect(c, k->gameObject(), world, out);
+}
+
+const UiDrawList& UISystem::drawList() const {
+    if (!drawListFresh_) {
+        auto* self = const_cast<UISystem*>(this);
+        self->drawList_.Clear();
+        self->BuildDrawList(self->drawList_);
+        self->drawListFresh_ = true;
+    }
+    return drawList_;
 }
 
 void UISystem::BuildDrawList(UiDrawList& out) {
@@ -134,7 +171,7 @@ void UISystem::BuildDrawList(UiDrawList& out) {
             d.graphic->Populate(mesh_);
             // UI transforms are affine and the mesh lies in the element's plane: two axes and
             // an origin place every vertex.
-            const Mat4 m = d.graphic->transform()->localToWorldMatrix();
+            const Mat4& m = d.world;
             const Vec3 ax(m[0]), ay(m[1]), origin(m[3]);
             for (const UIMesh::Part& part : mesh_.parts()) {
                 if (world) {

@@ -45,8 +45,9 @@ class UISystem : public Subsystem {
     void Layout();
     // Appends what the canvases draw this frame.
     void BuildDrawList(UiDrawList& out);
-    // The list built in the last Render phase.
-    const UiDrawList& drawList() const { return drawList_; }
+    // What the canvases draw as of the last Render phase (built there when a renderer draws
+    // it, otherwise on the first call after it).
+    const UiDrawList& drawList() const;
 
     // The topmost graphic under a screen point (pixels, top-left origin) that takes presses.
     Graphic* Raycast(Vec2 screenPoint) const;
@@ -72,10 +73,12 @@ class UISystem : public Subsystem {
     struct Drawn {
         Graphic* graphic;
         Canvas* canvas;
+        Mat4 world;  // the graphic's local-to-world matrix
     };
     std::vector<Canvas*> SortedRoots(bool screenOnly) const;
     void FaceCamera(Transform* t) const;
     void Collect(Canvas* c, GameObject* go, std::vector<Drawn>& out) const;
+    void Collect(Canvas* c, GameObject* go, const Mat4& parentMatrix, std::vector<Drawn>& out) const;
     void SendPointer(GameObject* target, int kind, const PointerEventData& e);
     GameObject* HandlerObject(GameObject* hit) const;
     void ReleasePointer(Vec2 position);
@@ -84,6 +87,7 @@ class UISystem : public Subsystem {
     std::vector<Canvas*> canvases_;
     std::vector<FloatingJoystick*> joysticks_;
     UiDrawList drawList_;
+    bool drawListFresh_ = false;
     UIMesh mesh_;
     Owner owner_ = Owner::None;
     GameObject* pressTarget_ = nullptr;

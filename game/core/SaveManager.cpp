@@ -316,37 +316,30 @@ void SaveManager::SaveLoggedDinoData(int32_t site) {
     Save();
 }
 
-void SaveManager::SaveNewUnlockedHelperHub(int32_t level) {
-    std::vector<bool>& list = EnsureSave().levelData.helperHubsUnlocked;
+namespace {
+// Sets a site's unlock flag in `list` and saves, once; an index outside the list is logged with
+// `outOfBound` and nothing changes.
+void SaveUnlockFlag(SaveManager& save, std::vector<bool>& list, int32_t level, const char* outOfBound) {
     if (!InRange(level, list)) {
-        Log::Error("SAVING HELPER OUT OF BOUND");
+        Log::Error("{}", outOfBound);
         return;
     }
     if (list[static_cast<size_t>(level)]) return;
     list[static_cast<size_t>(level)] = true;
-    Save();
+    save.Save();
+}
+}  // namespace
+
+void SaveManager::SaveNewUnlockedHelperHub(int32_t level) {
+    SaveUnlockFlag(*this, EnsureSave().levelData.helperHubsUnlocked, level, "SAVING HELPER OUT OF BOUND");
 }
 
 void SaveManager::SaveNewUnlockedMonument(int32_t level) {
-    std::vector<bool>& list = EnsureSave().levelData.monumentsUnlocked;
-    if (!InRange(level, list)) {
-        Log::Error("SAVING MONUMENT OUT OF BOUND");
-        return;
-    }
-    if (list[static_cast<size_t>(level)]) return;
-    list[static_cast<size_t>(level)] = true;
-    Save();
+    SaveUnlockFlag(*this, EnsureSave().levelData.monumentsUnlocked, level, "SAVING MONUMENT OUT OF BOUND");
 }
 
 void SaveManager::SaveNewUnlockedPetHub(int32_t level) {
-    std::vector<bool>& list = EnsureSave().levelData.petHubsUnlocked;
-    if (!InRange(level, list)) {
-        Log::Error("SAVING PET OUT OF BOUND");
-        return;
-    }
-    if (list[static_cast<size_t>(level)]) return;
-    list[static_cast<size_t>(level)] = true;
-    Save();
+    SaveUnlockFlag(*this, EnsureSave().levelData.petHubsUnlocked, level, "SAVING PET OUT OF BOUND");
 }
 
 void SaveManager::SaveCheckPointUnlockFee(int32_t levelIndex, int32_t amt, bool helper, bool monument,

@@ -147,7 +147,7 @@ void PetShopUI::SetToLocked(int32_t index) {
     Util::SetActive(lockedIMG, true);
     myUnlockCost = index == 2 ? thirdUnlockCost : secondUnlockCost;
     if (unlockCostText) {
-        unlockCostText->text = fmt::format("{}", myUnlockCost);
+        unlockCostText->text = fmt::format(fmt::runtime(unlockCostTextFormat), myUnlockCost);
         Util::SetActive(unlockCostText, true);
     }
     if (equipButton) equipButton->onClick.AddListener([this, index] { BuySlot(index); });

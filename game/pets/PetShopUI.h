@@ -59,6 +59,7 @@ class PetShopUI : public Component {
 
     std::string multiplierTextFormat = "{0}x";
     std::string chanceTextFormat = "{0}%";
+    std::string unlockCostTextFormat = "{0}";
 
     // Shows `dataRef` (shop mode, or inventory mode with `inventory`).
     void Initialize(const std::shared_ptr<PetData>& dataRef, int32_t levelIndex, int32_t uiIndex,

@@ -20,7 +20,7 @@ class Autoplay : public HeadlessPlay {
 // From a new game the bot digs, climbs out, sells and pays the first unlock, through the stick
 // alone.
 TEST_F(Autoplay, FromANewGameItDigsSellsAndOpensTheHelperHub) {
-    ASSERT_EQ(Run({"--headless", "--autoplay", "--seconds", "420", "--data-dir", dir.path()}), 0);
+    ASSERT_EQ(Run({"--headless", "--no-ads", "--autoplay", "--seconds", "420", "--data-dir", dir.path()}), 0);
     const game::SaveData save = Saved();
     ASSERT_FALSE(save.levelData.helperHubsUnlocked.empty());
     EXPECT_TRUE(save.levelData.helperHubsUnlocked[0]) << "the helper hub (25 gold) is bought";
@@ -36,10 +36,10 @@ TEST_F(Autoplay, FromANewGameItDigsSellsAndOpensTheHelperHub) {
 TEST_F(Autoplay, RecordedSessionsReplayToTheSameSaveBytes) {
     const std::string botRun = Sub("bot"), botReplay = Sub("bot-replay");
     const std::string botRecording = dir / "bot.txt";
-    ASSERT_EQ(Run({"--headless", "--autoplay", "--seconds", "75", "--seed", "7", "--record", botRecording,
+    ASSERT_EQ(Run({"--headless", "--no-ads", "--autoplay", "--seconds", "75", "--seed", "7", "--record", botRecording,
                    "--data-dir", botRun}),
               0);
-    ASSERT_EQ(Run({"--headless", "--seed", "7", "--seconds", "80", "--input", botRecording, "--data-dir",
+    ASSERT_EQ(Run({"--headless", "--no-ads", "--seed", "7", "--seconds", "80", "--input", botRecording, "--data-dir",
                    botReplay}),
               0);
     const std::string botSave = Read(botRun + "/PlayerSave");
@@ -50,11 +50,11 @@ TEST_F(Autoplay, RecordedSessionsReplayToTheSameSaveBytes) {
     const std::string windowRun = Sub("window"), windowReplay = Sub("window-replay");
     const std::string windowRecording = dir / "window.txt";
     const std::string steer = Write("walk.txt", "4.5 stick 0 1\n6.5 stick 0.7 0.7\n7.5 stick 0 0\n");
-    ASSERT_EQ(Run({"--seconds", "8", "--input", steer, "--record", windowRecording, "--data-dir", windowRun}),
+    ASSERT_EQ(Run({"--no-ads", "--seconds", "8", "--input", steer, "--record", windowRecording, "--data-dir", windowRun}),
               0);
     const std::string recording = Read(windowRecording);
     EXPECT_NE(recording.find(" frame "), std::string::npos) << "the frames' own durations are recorded";
-    ASSERT_EQ(Run({"--headless", "--input", windowRecording, "--data-dir", windowReplay}), 0);
+    ASSERT_EQ(Run({"--headless", "--no-ads", "--input", windowRecording, "--data-dir", windowReplay}), 0);
     const std::string windowSave = Read(windowRun + "/PlayerSave");
     ASSERT_NE(windowSave.find("\"currentExp\":"), std::string::npos);
     EXPECT_EQ(Read(windowReplay + "/PlayerSave"), windowSave);

@@ -46,7 +46,7 @@ TEST(World, TemplateComponentsAllAwakeBeforeAnyStart) {
         return go;
     });
     w.Step(1.0f / 60);
-    std::vector<std::string> expected{"a.Awake", "a.OnEnable", "b.Awake", "b.OnEnable", "a.Start",
+    std::vector<std::string> expected{"a.Awake", "a.OnEnable", "b.Awake",  "b.OnEnable",   "a.Start",
                                       "b.Start", "a.Update",   "b.Update", "a.LateUpdate", "b.LateUpdate"};
     EXPECT_EQ(t.lines, expected);
 }
@@ -70,7 +70,8 @@ TEST(World, DeactivationDisablesSubtreeAndDestroyIsDeferred) {
     EXPECT_EQ(w.objects().size(), 2u);  // still there until the frame ends
     w.Step(0.1f);
     EXPECT_TRUE(w.objects().empty());
-    EXPECT_EQ(t.lines, (std::vector<std::string>{"r.OnDisable", "c.OnDisable", "r.OnDestroy", "c.OnDestroy"}));
+    EXPECT_EQ(t.lines,
+              (std::vector<std::string>{"r.OnDisable", "c.OnDisable", "r.OnDestroy", "c.OnDestroy"}));
 }
 
 TEST(World, SeveralObjectsDestroyedInOneFrameAllGo) {
@@ -120,10 +121,59 @@ TEST(World, OneFrameRunsUpdateRoutinesTweensLateUpdateThenDestroys) {
     w.CreateObject("b")->AddComponent<Tracer>("b");
     t.lines.clear();
     w.Step(1.0f / 60);
-    std::vector<std::string> expected{"a.Start",  "b.Start",      "a.Update",    "b.Update",   "a.Routine",
+    std::vector<std::string> expected{"a.Start", "b.Start",      "a.Update",    "b.Update",   "a.Routine",
                                       "a.Tween", "b.LateUpdate", "a.OnDisable", "a.OnDestroy"};
     EXPECT_EQ(t.lines, expected);
     EXPECT_EQ(w.objects().size(), 1u);
+}
+
+// Start follows the order the components were added in, whenever they woke: one that a Start
+// enables further on starts in the same frame, one it enables further back in the next. A
+// component without an Update of its own still starts, and one added during the frame waits.
+TEST(World, StartsGoInTheOrderComponentsWereAddedWhenTheyWoke) {
+    struct Waker : Tracer {
+        std::vector<GameObject*> wake;
+        GameObject* spawnParent = nullptr;
+        explicit Waker(std::string id) : Tracer(std::move(id)) {}
+        void Start() override {
+            Tracer::Start();
+            for (GameObject* go : wake) go->SetActive(true);
+            if (spawnParent)
+                GameObject::Create("late", spawnParent->transform())->AddComponent<Tracer>("late");
+        }
+    };
+    struct StartOnly : Component {
+        void Start() override {
+            if (g_trace) g_trace->push_back("quiet.Start");
+        }
+    };
+    World w;
+    TraceScope t;
+    GameObject* early = w.CreateObject("early");
+    early->SetActive(false);
+    early->AddComponent<Tracer>("early");
+    auto* waker = w.CreateObject("waker")->AddComponent<Waker>("w");
+    w.CreateObject("quiet")->AddComponent<StartOnly>();
+    GameObject* further = w.CreateObject("further");
+    further->SetActive(false);
+    further->AddComponent<Tracer>("further");
+    waker->wake = {early, further};
+    waker->spawnParent = further;
+    t.lines.clear();
+    w.Step(1.0f / 60);
+    std::vector<std::string> first{"w.Start", "quiet.Start", "further.Start", "w.Update", "further.Update"};
+    std::vector<std::string> got;
+    for (auto& l : t.lines)
+        if (l.find("Start") != std::string::npos || l.find("Update") != std::string::npos) got.push_back(l);
+    got.erase(
+        std::remove_if(got.begin(), got.end(), [](auto& l) { return l.find("Late") != std::string::npos; }),
+        got.end());
+    EXPECT_EQ(got, first);
+    t.lines.clear();
+    w.Step(1.0f / 60);
+    EXPECT_EQ(t.lines, (std::vector<std::string>{"early.Start", "late.Start", "early.Update", "w.Update",
+                                                 "further.Update", "late.Update", "early.LateUpdate",
+                                                 "w.LateUpdate", "further.LateUpdate", "late.LateUpdate"}));
 }
 
 // ---------------------------------------------------------------- objects going together
@@ -181,20 +231,21 @@ TEST_P(ObjectsGoingTogether, AllHearOnDestroyBeforeAnyIsFreed) {
 
 INSTANTIATE_TEST_SUITE_P(
     Ways, ObjectsGoingTogether,
-    ::testing::Values(
-        GoingTogether{"two roots destroyed in one frame",
-                      [](World& w, GameObject* a, GameObject* b) {
-                          w.Destroy(a);
-                          w.Destroy(b);
-                          w.Step(1.0f / 60);
-                      }},
-        GoingTogether{"their components destroyed in one frame",
-                      [](World& w, GameObject* a, GameObject* b) {
-                          w.Destroy(a->GetComponent<Peer>());
-                          w.Destroy(b->GetComponent<Peer>());
-                          w.Destroy(b->transform()->children()[0]->gameObject()->GetComponent<Peer>());
-                          w.Step(1.0f / 60);
-                      }},
-        GoingTogether{"the scene replaced", [](World& w, GameObject*, GameObject*) { w.LoadSceneNow("Empty"); }},
-        GoingTogether{"the world ending", [](World&, GameObject*, GameObject*) {}}),
+    ::testing::Values(GoingTogether{"two roots destroyed in one frame",
+                                    [](World& w, GameObject* a, GameObject* b) {
+                                        w.Destroy(a);
+                                        w.Destroy(b);
+                                        w.Step(1.0f / 60);
+                                    }},
+                      GoingTogether{
+                          "their components destroyed in one frame",
+                          [](World& w, GameObject* a, GameObject* b) {
+                              w.Destroy(a->GetComponent<Peer>());
+                              w.Destroy(b->GetComponent<Peer>());
+                              w.Destroy(b->transform()->children()[0]->gameObject()->GetComponent<Peer>());
+                              w.Step(1.0f / 60);
+                          }},
+                      GoingTogether{"the scene replaced",
+                                    [](World& w, GameObject*, GameObject*) { w.LoadSceneNow("Empty"); }},
+                      GoingTogether{"the world ending", [](World&, GameObject*, GameObject*) {}}),
     test::NameFromWhat{});

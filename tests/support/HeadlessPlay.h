@@ -34,10 +34,13 @@ class HeadlessPlay : public ::testing::Test {
         ss << in.rdbuf();
         return ss.str();
     }
-    // Runs `bonefield --headless` for `seconds` of game time with `script` as its input.
-    int Play(float seconds, const std::string& script) {
-        return Run({"--headless", "--seconds", std::to_string(seconds), "--input", Write("steer.txt", script),
-                    "--data-dir", dir.path()});
+    // Runs `bonefield --headless` for `seconds` of game time with `script` as its input. Adverts
+    // are off (rewards come at once) unless `adverts` asks for the simulated ad network.
+    int Play(float seconds, const std::string& script, bool adverts = false) {
+        std::vector<std::string> args{"--headless", "--seconds", std::to_string(seconds),
+                                      "--input",    Write("steer.txt", script), "--data-dir", dir.path()};
+        if (!adverts) args.push_back("--no-ads");
+        return Run(args);
     }
     // Runs `bonefield` with these arguments.
     static int Run(const std::vector<std::string>& arguments) {

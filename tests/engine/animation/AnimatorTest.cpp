@@ -128,3 +128,38 @@ TEST(Animator, ReactivationStartsTheDefaultStateAgain) {
     r.w.Run(1.0f);
     EXPECT_TRUE(r.log->events.empty());
 }
+
+// An animation event that turns other animators off and on mid-step: the one switched off is
+// not stepped again, the one switched on waits for the next frame.
+TEST(Animator, AnimatorsSwitchedByAnEventMidStepWaitOrStop) {
+    struct Switcher : Component {
+        Animator* off = nullptr;
+        Animator* on = nullptr;
+        void OnAnimationEvent(std::string_view) override {
+            off->SetEnabled(false);
+            on->SetEnabled(true);
+        }
+    };
+    World w;
+    auto makeAnimator = [&w](const char* name, float* pose) {
+        auto* a = w.CreateObject(name)->AddComponent<Animator>();
+        a->AddState(AnimationClip("Run", 1.0f, true).SetPose([pose](float t) { *pose = t; }));
+        return a;
+    };
+    GameObject* first = w.CreateObject("first");
+    auto* switcher = first->AddComponent<Switcher>();
+    auto* anim = first->AddComponent<Animator>();
+    anim->AddState(AnimationClip("Once", 0).AddEndEvent("Switch"));
+    float offPose = -1, onPose = -1;
+    switcher->off = makeAnimator("off", &offPose);
+    switcher->on = makeAnimator("on", &onPose);
+    switcher->on->SetEnabled(false);
+    onPose = -1;
+    offPose = -1;
+    w.Step(DT);
+    EXPECT_EQ(offPose, -1.0f);      // switched off before its turn
+    EXPECT_FLOAT_EQ(onPose, 0.0f);  // switched on: its default state entered, not yet stepped
+    w.Step(DT);
+    EXPECT_NEAR(onPose, DT, 1e-6);
+    EXPECT_EQ(offPose, -1.0f);
+}

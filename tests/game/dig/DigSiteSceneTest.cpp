@@ -15,6 +15,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/services/FakeAdNetwork.h"
 #include "engine/services/FakeHaptics.h"
 #include "engine/ui/Text.h"
 #include "game/checkpoints/SubmissionCheckPoint.h"
@@ -25,10 +26,10 @@
 #include "game/dig/DirtArea.h"
 #include "game/dig/DirtLevel.h"
 #include "game/dig/Level.h"
+#include "game/dig/LevelManager.h"
 #include "game/dig/Lift.h"
 #include "game/dig/LiftTrigger.h"
 #include "game/dig/Portal.h"
-#include "game/dig/LevelManager.h"
 #include "support/TestDataDir.h"
 
 using namespace bf;
@@ -42,6 +43,9 @@ constexpr float DT = 1.0f / 60;
 struct GameWorld {
     FakeHaptics haptics;
     Haptics::Override hapticsOverride{haptics};
+    // An ad network that never fills: long digs reach the levels of interstitials.
+    FakeAdNetwork adNetwork;
+    AdNetwork::Override adOverride{adNetwork};
     LogCapture log;
     World world;
     GameWorld() {
@@ -75,7 +79,8 @@ struct Digger {
         go->AddComponent<SphereCollider>()->SetRadius(0.3f);
     }
     void Aim(DirtArea* pit) {
-        if (target && target->dirtLevelRef == pit->currentActiveDirtLevel && !target->myCollider->isTrigger()) return;
+        if (target && target->dirtLevelRef == pit->currentActiveDirtLevel && !target->myCollider->isTrigger())
+            return;
         target = nullptr;
         for (Dirt* d : pit->currentActiveDirtLevel->spawnedDirt)
             if (d->gameObject()->activeSelf() && !d->myCollider->isTrigger()) {
@@ -194,7 +199,8 @@ TEST(DigPitHeadless, ADiggerReachesDepthOneHundredWithTheLiftOnAndTheDepthSurviv
         }
         reached = pit->upperCurrentLevel;
         ASSERT_GT(reached, 100);
-        EXPECT_EQ(activeLayers.size(), static_cast<size_t>(DigSiteLayout::PIT_LAYERS));  // every layer took its turn
+        EXPECT_EQ(activeLayers.size(),
+                  static_cast<size_t>(DigSiteLayout::PIT_LAYERS));  // every layer took its turn
         EXPECT_TRUE(pit->liftGO->activeSelf());
         EXPECT_EQ(pit->depthText->text, "Depth " + std::to_string(reached));
         // The digger went down the shaft with the layers it broke.
@@ -207,8 +213,10 @@ TEST(DigPitHeadless, ADiggerReachesDepthOneHundredWithTheLiftOnAndTheDepthSurviv
     EXPECT_TRUE(pit->liftGO->activeSelf());
     EXPECT_FALSE(pit->fullFrame->activeSelf());
     EXPECT_EQ(pit->depthText->text, "Depth " + std::to_string(reached));
-    EXPECT_NEAR(pit->currentActiveDirtLevel->transform()->position().y, -DigSiteLayout::BLOCK * reached, 1e-2f);
-    EXPECT_NEAR(pit->lift->bottomLiftTrigger->transform()->position().y, -DigSiteLayout::BLOCK * reached, 1e-2f);
+    EXPECT_NEAR(pit->currentActiveDirtLevel->transform()->position().y, -DigSiteLayout::BLOCK * reached,
+                1e-2f);
+    EXPECT_NEAR(pit->lift->bottomLiftTrigger->transform()->position().y, -DigSiteLayout::BLOCK * reached,
+                1e-2f);
 }
 
 TEST(DigPitHeadless, AGoldLayerAnnouncesItselfOnceAndComesBackFullOfCoins) {

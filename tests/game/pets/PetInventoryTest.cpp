@@ -31,7 +31,8 @@ void ExpectSlots(test::PetGame& g, const std::vector<SlotOffer>& offers) {
         if (!o.buttonShown) continue;  // not offered yet: the slot is not on show at all
         EXPECT_EQ(Shown(slot->lockedIMG), !o.usable) << "slot " << k;
         if (!o.usable) {
-            EXPECT_EQ(slot->unlockCostText->text, o.price) << "slot " << k;
+            EXPECT_EQ(slot->unlockCostText->plainText(), o.price) << "slot " << k;
+            EXPECT_TRUE(Shown(slot->unlockCostText)) << "slot " << k;
         } else {
             EXPECT_EQ(slot->equipButton->onClick.listenerCount(), slot->myData ? 1u : 0u)
                 << "a usable slot offers nothing to buy, slot " << k;

@@ -60,6 +60,8 @@ TEST_F(PetShop, SiteThreeCardsShowTheTierChancesAndMultipliers) {
         EXPECT_EQ(card->nameText->text, game->PetAt(3, static_cast<int>(k))->petName);
         EXPECT_EQ(card->petIMG->sprite, game->PetAt(3, static_cast<int>(k))->petSprite);
         EXPECT_NE(card->petIMG->sprite, nullptr) << "every pet has its picture";
+        EXPECT_TRUE(Shown(card->petIMG) && Shown(card->multiplierText) && Shown(card->chanceText))
+            << "card " << k << " is on show";
         EXPECT_FALSE(Shown(card->equipButton)) << "a shop card is nothing to press";
     }
 }

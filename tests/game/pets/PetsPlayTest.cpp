@@ -38,12 +38,12 @@ std::string Script() {
     s.Stick(8.7f, 0, 0);
     s.Tap(9.6f, 270, 890);   // ROLL
     s.Tap(10.4f, 270, 805);  // ROLL AGAIN
-    s.Tap(11.2f, 475, 310);  // close the outcome
+    s.Tap(11.2f, 457, 327);  // close the outcome
     s.Tap(12.0f, 494, 175);  // PETS
-    s.Tap(12.8f, 96, 590);   // the first owned pet: equip it
+    s.Tap(12.8f, 96, 577);   // the first owned pet: equip it
     s.Tap(13.1f, 270, 410);  // buy the second slot
-    s.Tap(13.4f, 212, 590);  // the second owned pet: equip it behind the first
-    s.Tap(13.7f, 502, 215);  // close the inventory
+    s.Tap(13.4f, 212, 577);  // the second owned pet: equip it behind the first
+    s.Tap(13.7f, 485, 232);  // close the inventory
     // Left of the shop, up to the bridge, and over it onto the second site.
     s.Stick(14.0f, -1, 0);
     s.Stick(14.6f, 0, 1);

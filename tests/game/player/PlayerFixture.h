@@ -9,6 +9,7 @@
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/platform/Platform.h"
+#include "engine/services/FakeAdNetwork.h"
 #include "engine/services/FakeHaptics.h"
 #include "game/core/SaveData.h"
 #include "game/core/SaveManager.h"
@@ -34,6 +35,8 @@ struct PlayerScene : ::testing::Test {
     ScopedDataDir data;
     FakeHaptics haptics;
     Haptics::Override hapticsOverride{haptics};
+    FakeAdNetwork adNetwork;
+    AdNetwork::Override adOverride{adNetwork};
     LogCapture log;
     World world;
     game::LevelManager* levels = nullptr;
@@ -85,7 +88,8 @@ struct PlayerScene : ::testing::Test {
     }
 
     std::shared_ptr<game::PetData> PetAt(int site, int index) const {
-        return levels->levelDatas[static_cast<size_t>(site)].levelPetShopData.petDatas[static_cast<size_t>(index)];
+        return levels->levelDatas[static_cast<size_t>(site)]
+            .levelPetShopData.petDatas[static_cast<size_t>(index)];
     }
 
     std::string SavePath() const { return game::SaveManager::SavePath(); }
