@@ -20,6 +20,7 @@
 #include "engine/input/Input.h"
 #include "engine/platform/FrameClock.h"
 #include "engine/platform/Platform.h"
+#include "engine/platform/Signals.h"
 #include "engine/platform/Window.h"
 #include "engine/render/Renderer.h"
 #include "engine/services/AdNetworkSimulator.h"
@@ -60,6 +61,8 @@ int GameRunner::Main(int argc, const char* const* argv) {
     RunResult result;
     int code = options.headless ? RunHeadless(options, result) : RunWindowed(options, result);
     if (code == EXIT_OK) out_ << SummaryLine(result) << "\n";
+    // Stopped by a signal: the run ended as a quit does; the exit code says which signal.
+    if (code == EXIT_OK && result.stopSignal != 0) code = 128 + result.stopSignal;
     return code;
 }
 
@@ -213,6 +216,7 @@ int GameRunner::RunHeadless(const RunOptions& options, RunResult& result) {
                 result.quitByScript = true;
                 break;
             }
+            if (StopSignalled(result, simulated)) break;
             if (simulated + 1e-9 >= nextProgress) {
                 Log::Info("simulated {:.0f} of {:.0f} s", simulated, static_cast<double>(options.seconds));
                 nextProgress += PROGRESS_EVERY_SECONDS;
@@ -282,7 +286,8 @@ int GameRunner::RunWindowed(const RunOptions& options, RunResult& result) {
             ++result.frames;
             simulated += dt;
             last = input.quitRequested() || (options.frames && result.frames >= options.frames) ||
-                   (options.secondsGiven && simulated + 1e-9 >= static_cast<double>(options.seconds));
+                   (options.secondsGiven && simulated + 1e-9 >= static_cast<double>(options.seconds)) ||
+                   StopSignalled(result, simulated);
             if (last && screenshot && !WriteScreenshot(world.Get<Renderer>(), options.screenshot))
                 code = EXIT_FAILED;
             window.Present();
@@ -300,6 +305,14 @@ int GameRunner::RunWindowed(const RunOptions& options, RunResult& result) {
     AudioDevice::Close();
     Log::SetFile("");
     return code;
+}
+
+bool GameRunner::StopSignalled(RunResult& result, double simulated) {
+    const int signal = Signals::StopRequested();
+    if (signal == 0 || result.stopSignal != 0) return signal != 0;
+    result.stopSignal = signal;
+    Log::Info("{} at {:.3f} s: the game stops", Signals::Name(signal), simulated);
+    return true;
 }
 
 bool GameRunner::WriteScreenshot(const Renderer& renderer, const std::string& path) {

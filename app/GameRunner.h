@@ -33,6 +33,7 @@ struct RunResult {
     double simulatedSeconds = 0;
     double wallSeconds = 0;
     bool quitByScript = false;
+    int stopSignal = 0;  // the signal that stopped the run (SIGTERM, SIGINT), or 0
 };
 
 // The game's runner: parses the command line, sets up the data folder and the log, builds the
@@ -43,6 +44,7 @@ class GameRunner {
     static constexpr int EXIT_OK = 0;
     static constexpr int EXIT_FAILED = 1;  // no window could be opened, or the screenshot not written
     static constexpr int EXIT_USAGE = 2;   // unknown or malformed options, unreadable input
+    // Stopped by SIGTERM or SIGINT: 128 + the signal (143, 130), after a clean end of the run.
 
     GameRunner(std::ostream& out, std::ostream& err) : out_(out), err_(err) {}
 
@@ -70,6 +72,8 @@ class GameRunner {
     bool PrepareDataFolder(const RunOptions& options);
     bool LoadInputScript(const std::string& path, std::vector<ScriptEvent>& events);
     bool WriteScreenshot(const Renderer& renderer, const std::string& path);
+    // Whether a stop signal has come; the first time, notes it in `result` and the log.
+    static bool StopSignalled(RunResult& result, double simulated);
 
     std::ostream& out_;
     std::ostream& err_;

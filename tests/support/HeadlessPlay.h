@@ -56,4 +56,29 @@ class HeadlessPlay : public ::testing::Test {
     }
 };
 
+// A script of stick moves, each held for a while, from the moment the game is playable.
+struct Steering {
+    std::ostringstream s;
+    float t = 4.5f;  // the game is playable after the splash (3 s) and loading (1.25 s)
+    Steering& Hold(float x, float y, float seconds) {
+        s << t << " stick " << x << ' ' << y << '\n';
+        t += seconds;
+        return *this;
+    }
+    std::string End(float wait) {
+        s << t << " stick 0 0\n" << t + wait << " quit\n";
+        return s.str();
+    }
+    // From the start in front of the first pit: down into it and along its rows, back and forth,
+    // five times over, breaking three layers (the first holds no bones) and picking up what lies
+    // behind, until the bag is full; along the last row to the ladder on the back wall and up it.
+    Steering& DigAFullBagAndClimbOut() {
+        Hold(0, 1, 1.1f).Hold(1, 0, 1.3f);
+        for (int pass = 0; pass < 5; ++pass)
+            for (int row = 0; row < 7; ++row)
+                Hold(0, pass % 2 == 0 ? 1 : -1, 0.28f).Hold(row % 2 == 0 ? -1 : 1, 0, 2.5f);
+        return Hold(1, 0, 0.37f).Hold(0, 1, 4.0f);
+    }
+};
+
 }  // namespace bf::test
