@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <memory>
 #include <ostream>
+#include <utility>
 
 #include "content/Scenes.h"
 #include "content/Services.h"
@@ -28,6 +29,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/services/AdNetworkSimulator.h"
 #include "engine/services/DesktopAnalytics.h"
+#include "game/core/SaveManager.h"
 
 namespace bf::app {
 
@@ -38,8 +40,9 @@ constexpr double PROGRESS_EVERY_SECONDS = 60.0;
 
 // The phone services' desktop stand-ins that live for one run: the simulated ad network (its
 // worker thread ends with the run) and the analytics file (written out before the run ends).
-// Made before the world and ended after it.
+// Made before the world and ended after it. Saves are written off the frame during a run.
 struct RunServices {
+    bool savesWereInBackground = std::exchange(game::SaveManager::backgroundWrites, true);
     AdNetworkSimulator ads;
     AdNetwork::Override adsOverride{ads};
     DesktopAnalytics analytics;
@@ -52,6 +55,7 @@ struct RunServices {
     ~RunServices() {
         analytics.Flush();
         AdNetwork::switchedOff = false;
+        game::SaveManager::backgroundWrites = savesWereInBackground;
     }
     RunServices(const RunServices&) = delete;
     RunServices& operator=(const RunServices&) = delete;
