@@ -41,11 +41,15 @@ class HeadlessPlay : public ::testing::Test {
     // further `options` (by default adverts off; a test that plays the simulated ad network
     // passes its own).
     int Play(float seconds, const std::string& script, const std::vector<std::string>& options = NO_ADS) {
-        std::vector<std::string> args{"bonefield",  "--headless",
-                                      "--seconds",  std::to_string(seconds),
-                                      "--input",    Write("steer.txt", script),
-                                      "--data-dir", dir.path()};
+        std::vector<std::string> args{"--headless", "--seconds", std::to_string(seconds),
+                                      "--input",    Write("steer.txt", script), "--data-dir", dir.path()};
         args.insert(args.end(), options.begin(), options.end());
+        return Run(args);
+    }
+    // Runs `bonefield` with these arguments.
+    static int Run(const std::vector<std::string>& arguments) {
+        std::vector<std::string> args{"bonefield"};
+        args.insert(args.end(), arguments.begin(), arguments.end());
         std::vector<const char*> argv;
         for (auto& a : args) argv.push_back(a.c_str());
         std::ostringstream out, err;
