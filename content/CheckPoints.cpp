@@ -329,6 +329,7 @@ void DressAdsStation(World& w, game::SubmissionCheckPoint& cp) {
 // The helper hub: a pad with its price, and once paid the helpers' tent with its entrance.
 void DressHelperHub(World& w, game::SubmissionCheckPoint& cp) {
     Transform* t = cp.transform();
+    cp.firstSiteHelperUnlockCost = CheckPointPrices().firstSiteHelperUnlockCost;
     cp.helperUnlockCostBase = CheckPointPrices().helperUnlockCostBase;
     cp.unlockCollider = Volume(cp.gameObject(), Vec3(0, 1.5f, -1.5f), Vec3(3.0f, 3.0f, 3.0f));
     UnlockDisplay(w, cp, "HELPERS", ICON_PLUS, Vec3(0, 3.2f, 0.5f), Vec3(0, 0, -1.5f));
@@ -636,6 +637,7 @@ void DressScienceLab(World& w, game::SubmissionCheckPoint& cp) {
 // and the curator who waits there on the last site.
 void DressLevelUnlocker(World& w, game::SubmissionCheckPoint& cp) {
     Transform* t = cp.transform();
+    cp.firstSiteLevelUnlockCost = CheckPointPrices().firstSiteLevelUnlockCost;
     cp.unlockLevelUnlockCostBase = CheckPointPrices().unlockLevelUnlockCostBase;
     cp.unlockCollider = Volume(cp.gameObject(), Vec3(-1.5f, 1.5f, 0), Vec3(3.0f, 3.0f, 3.0f));
     UnlockDisplay(w, cp, "NEXT SITE", ICON_ARROW, Vec3(1.2f, 3.3f, 0), Vec3(-1.5f, 0, 0));

@@ -18,8 +18,10 @@ namespace bf::content {
 // (its 250 is where the first-time guidance leads), and the station's bone dinosaur fills up
 // about when the 300 for the next site are together.
 struct CheckPointTuning {
+    int32_t firstSiteHelperUnlockCost = 25;   // the helper hub on the first site
     int32_t helperUnlockCostBase = 100;       // 400, 800, 1600 on sites 1 to 3
     int32_t petHubUnlockCostBase = 100;       // 150, 225, 337, 506
+    int32_t firstSiteLevelUnlockCost = 300;   // the second site, paid on the first
     int32_t unlockLevelUnlockCostBase = 400;  // 1133, 2039, 3671 on sites 1 to 3
     std::vector<int32_t> monumentUnlockPrice{250, 1200, 3000, 7000};
     int32_t monumentRewardMultiplier = 2;  // a completed lab doubles its site's bone price

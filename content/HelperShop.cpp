@@ -3,7 +3,7 @@
 #include <string>
 
 #include "content/Icons.h"
-#include "content/PanelKit.h"
+#include "content/PanelParts.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -26,6 +26,7 @@ constexpr int SHOP_ORDER = 28;
 const Vec2 ENTRY_SIZE{940.0f, 330.0f};
 constexpr float FIRST_ENTRY_Y = 405.0f;
 constexpr float ENTRY_SPACING = 345.0f;
+const Color CARD_EMPTY = Colors::FromBytes(222, 206, 178);
 const Color CREW_GREEN = Colors::FromBytes(70, 160, 80);
 const Color HIRED_BACK = Colors::FromBytes(214, 236, 190);
 const Color ADVERT_PURPLE = Colors::FromBytes(150, 96, 220);

@@ -1,7 +1,7 @@
 #include <string>
 
 #include "content/Icons.h"
-#include "content/PanelKit.h"
+#include "content/PanelParts.h"
 #include "content/Pets.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -22,6 +22,8 @@ namespace {
 
 using namespace panel;
 
+const Color SLOT_BACK = Colors::FromBytes(236, 220, 190);
+const Color CARD_EMPTY = Colors::FromBytes(222, 206, 178);
 // Card backs by tier: meadow green, sky blue, royal purple.
 const Color TIER_COLORS[3] = {Colors::FromBytes(150, 204, 110), Colors::FromBytes(96, 170, 236),
                               Colors::FromBytes(190, 110, 230)};

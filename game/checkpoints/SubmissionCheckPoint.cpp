@@ -20,6 +20,7 @@
 #include "game/checkpoints/DNAShooter.h"
 #include "game/checkpoints/DinosaurAI.h"
 #include "game/checkpoints/DinosaurController.h"
+#include "game/core/Amounts.h"
 #include "game/core/Const.h"
 #include "game/core/SaveManager.h"
 #include "game/core/Util.h"
@@ -41,24 +42,8 @@ namespace bf::game {
 
 namespace {
 
-constexpr int32_t INT32_TOP = std::numeric_limits<int32_t>::max();
-
-// Running amounts stop at the largest count instead of wrapping round to a negative one.
-int32_t SaturatingAdd(int32_t a, int32_t b) {
-    return a > INT32_TOP - b ? INT32_TOP : a + b;
-}
-
-// A price from a float formula: the product in single precision, truncated toward zero and
-// held inside the 32-bit range.
-int32_t TruncatedPrice(float value) {
-    if (!(value < 2147483520.0f)) return INT32_TOP;  // the largest float below 2^31
-    return static_cast<int32_t>(value);
-}
-
-int32_t RoundedPrice(float value) {
-    if (!(value < 2147483520.0f)) return INT32_TOP;
-    return Math::RoundToInt(value);
-}
+constexpr int32_t INT32_TOP = Amounts::TOP;
+using Amounts::SaturatingAdd;
 
 void SetActive(GameObject* go, bool state) {
     if (go) go->SetActive(state);
@@ -158,9 +143,10 @@ void SubmissionCheckPoint::Initialize(Level* levelRef, int levelIndex) {
             if (levelIndex == 0) ShowEarnMoneyFTUE();
             if (goldText) goldText->text = fmt::format("{}", moneyEarnPerBone);
             totalDiffDinoFill = dinoMaxFillAmt - dinoKneeStartFillAmt;
-            goldToMaxDinosaur = TruncatedPrice(std::pow(1.2f, static_cast<float>(levelIndex + 1)) *
-                                               static_cast<float>(goldToMaxDinosaurBase));
-            goldToMaxSizeDinosaur = TruncatedPrice(static_cast<float>(goldToMaxDinosaur) * DINO_MAX_GROWTH);
+            goldToMaxDinosaur = Amounts::Truncated(std::pow(1.2f, static_cast<float>(levelIndex + 1)) *
+                                                   static_cast<float>(goldToMaxDinosaurBase));
+            goldToMaxSizeDinosaur =
+                Amounts::Truncated(static_cast<float>(goldToMaxDinosaur) * DINO_MAX_GROWTH);
             if (goldToMaxDinosaur < 1 || goldToMaxSizeDinosaur <= goldToMaxDinosaur) {
                 // The fill and the growth divide by these; a scene without sensible values
                 // still fills, over one bone and grows over the next.
@@ -174,13 +160,13 @@ void SubmissionCheckPoint::Initialize(Level* levelRef, int levelIndex) {
 
     if (helperHub) {
         myUnlockCost = levelIndex == 0
-                           ? 25
-                           : TruncatedPrice(4.0f * std::pow(2.0f, static_cast<float>(levelIndex - 1)) *
-                                            static_cast<float>(helperUnlockCostBase));
+                           ? firstSiteHelperUnlockCost
+                           : Amounts::Truncated(4.0f * std::pow(2.0f, static_cast<float>(levelIndex - 1)) *
+                                                static_cast<float>(helperUnlockCostBase));
     }
     if (petHub) {
-        myUnlockCost = TruncatedPrice(std::pow(1.5f, static_cast<float>(levelIndex + 1)) *
-                                      static_cast<float>(petHubUnlockCostBase));
+        myUnlockCost = Amounts::Truncated(std::pow(1.5f, static_cast<float>(levelIndex + 1)) *
+                                          static_cast<float>(petHubUnlockCostBase));
     }
     if (monument) {
         if (dnaShooter) dnaShooter->Initialize(this);
@@ -193,11 +179,11 @@ void SubmissionCheckPoint::Initialize(Level* levelRef, int levelIndex) {
     }
     if (unlockLevel) {
         if (levelIndex == 0) {
-            myUnlockCost = 300;
+            myUnlockCost = firstSiteLevelUnlockCost;
         } else {
             const int32_t k = (17 * unlockLevelUnlockCostBase) / 6;
             myUnlockCost =
-                RoundedPrice(std::pow(1.8f, static_cast<float>(levelIndex - 1)) * static_cast<float>(k));
+                Amounts::Rounded(std::pow(1.8f, static_cast<float>(levelIndex - 1)) * static_cast<float>(k));
         }
     }
     if (unlock && !unlocked) UpdateMoneyReceive();
@@ -680,7 +666,9 @@ void SubmissionCheckPoint::GainMonumentBoost(int extraMultiplier) {
     if (extraMultiplier <= 0) return;
     const int64_t boosted = static_cast<int64_t>(moneyEarnPerBone) * extraMultiplier;
     moneyEarnPerBone = static_cast<int32_t>(std::min<int64_t>(boosted, INT32_TOP / 2));
-    if (goldText) goldText->text = fmt::format("{}", adsStation ? 2 * moneyEarnPerBone : moneyEarnPerBone);
+    const int32_t shown = adsStation ? 2 * moneyEarnPerBone : moneyEarnPerBone;
+    if (goldText) goldText->text = fmt::format("{}", shown);
+    Log::Info("{} of site {} pays {} gold a bone", gameObject()->name, myLevelIndex, shown);
 }
 
 // ---------------------------------------------------------------- station pop-ups

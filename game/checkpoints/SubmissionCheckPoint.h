@@ -73,8 +73,10 @@ class SubmissionCheckPoint : public Component {
     Image* fillUnlockIMG = nullptr;      // may be absent
     Collider* unlockCollider = nullptr;  // takes the payments
     GameObject* unlockers = nullptr;     // holds the price display
+    int32_t firstSiteHelperUnlockCost = 25;  // the helper hub's price on the first site
     int32_t helperUnlockCostBase = 100;
     int32_t petHubUnlockCostBase = 100;
+    int32_t firstSiteLevelUnlockCost = 300;  // the next site's price from the first site
     int32_t unlockLevelUnlockCostBase = 100;
     std::vector<int32_t> monumentUnlockPrice;  // the science lab's price per dig-site index
 

@@ -49,6 +49,14 @@ void SaveManager::Update() {
     if (Input::Current().GetKeyDown(Key::Z)) DeleteSave();
 }
 
+void SaveManager::OnDestroy() {
+    writer_.reset();  // flushes
+}
+
+void SaveManager::OnApplicationFocus(bool focus) {
+    if (!focus) FlushSaves();
+}
+
 void SaveManager::Initialize() {}
 
 void SaveManager::LoadingSequence() {
@@ -204,17 +212,31 @@ bool SaveManager::Save() {
         if (Platform::Exists(path) && Platform::ReadAllText(path, old, MAX_FILE_BYTES))
             KeepCopyAside(path, old, "replaced");
     }
+    if (backgroundWrites) {
+        if (!writer_ || writer_->path() != path)
+            writer_ = std::make_unique<BackgroundWriter>(path, SYNC_WRITES, LogSaveNotWritten);
+        writer_->Submit([copy = save] { return copy.ToJson(); });
+        return true;
+    }
     if (!Platform::WriteAllTextAtomic(path, save.ToJson(), SYNC_WRITES)) {
-        Log::Error("save not written to {}; the progress stays in memory and the next save tries again",
-                   path);
+        LogSaveNotWritten(path);
         return false;
     }
     ++writeCount;
     return true;
 }
 
+void SaveManager::LogSaveNotWritten(const std::string& path) {
+    Log::Error("save not written to {}; the progress stays in memory and the next save tries again", path);
+}
+
+bool SaveManager::FlushSaves() {
+    return !writer_ || writer_->Flush();
+}
+
 void SaveManager::DeleteSave() {
     const std::string path = SavePath();
+    FlushSaves();  // a save still on its way would bring the file back
     // Once the player has deleted it, an unreadable file no longer needs guarding.
     if (Platform::Exists(path) && Platform::Delete(path)) keepFileUntouched_ = false;
     Log::Info("Delete save");
@@ -317,37 +339,30 @@ void SaveManager::SaveLoggedDinoData(int32_t site) {
     Save();
 }
 
-void SaveManager::SaveNewUnlockedHelperHub(int32_t level) {
-    std::vector<bool>& list = EnsureSave().levelData.helperHubsUnlocked;
+namespace {
+// Sets a site's unlock flag in `list` and saves, once; an index outside the list is logged with
+// `outOfBound` and nothing changes.
+void SaveUnlockFlag(SaveManager& save, std::vector<bool>& list, int32_t level, const char* outOfBound) {
     if (!InRange(level, list)) {
-        Log::Error("SAVING HELPER OUT OF BOUND");
+        Log::Error("{}", outOfBound);
         return;
     }
     if (list[static_cast<size_t>(level)]) return;
     list[static_cast<size_t>(level)] = true;
-    Save();
+    save.Save();
+}
+}  // namespace
+
+void SaveManager::SaveNewUnlockedHelperHub(int32_t level) {
+    SaveUnlockFlag(*this, EnsureSave().levelData.helperHubsUnlocked, level, "SAVING HELPER OUT OF BOUND");
 }
 
 void SaveManager::SaveNewUnlockedMonument(int32_t level) {
-    std::vector<bool>& list = EnsureSave().levelData.monumentsUnlocked;
-    if (!InRange(level, list)) {
-        Log::Error("SAVING MONUMENT OUT OF BOUND");
-        return;
-    }
-    if (list[static_cast<size_t>(level)]) return;
-    list[static_cast<size_t>(level)] = true;
-    Save();
+    SaveUnlockFlag(*this, EnsureSave().levelData.monumentsUnlocked, level, "SAVING MONUMENT OUT OF BOUND");
 }
 
 void SaveManager::SaveNewUnlockedPetHub(int32_t level) {
-    std::vector<bool>& list = EnsureSave().levelData.petHubsUnlocked;
-    if (!InRange(level, list)) {
-        Log::Error("SAVING PET OUT OF BOUND");
-        return;
-    }
-    if (list[static_cast<size_t>(level)]) return;
-    list[static_cast<size_t>(level)] = true;
-    Save();
+    SaveUnlockFlag(*this, EnsureSave().levelData.petHubsUnlocked, level, "SAVING PET OUT OF BOUND");
 }
 
 void SaveManager::SaveCheckPointUnlockFee(int32_t levelIndex, int32_t amt, bool helper, bool monument,

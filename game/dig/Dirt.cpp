@@ -125,34 +125,36 @@ void Dirt::SpawnCollectible() {
     }
 }
 
-void Dirt::SpawnGem() {
-    Prepare(gemMat, false);
+namespace {
+// The coins or gems of a block of a gold or gem layer: whether it holds any and how many are
+// rolled on the level manager; each lies at a random spot of the block's middle.
+template <class T>
+void SpawnPopOuts(const Vec3& at, bool (LevelManager::*holdsAny)(), int (LevelManager::*howMany)(),
+                  T* (CollectibleManager::*spawn)(const Vec3&), std::vector<T*>& into) {
     LevelManager* levels = LevelManager::instance();
     CollectibleManager* pools = CollectibleManager::instance();
-    if (!levels || !levels->RollCollectibleGemSpawnChance()) return;
-    const int n = levels->RollCollectibleGemSpawnAmt();
+    if (!levels || !(levels->*holdsAny)()) return;
+    const int n = (levels->*howMany)();
     if (!pools) return;
-    const Vec3 p = transform()->position();
     for (int i = 0; i < n; ++i) {
         const Vec2 uv = Random::Global().InsideUnitCircle();
-        if (GemCollectible* gem = pools->SpawnGemCollectible({p.x + uv.x, p.y, p.z + uv.y}))
-            collectiblesGemContained.push_back(gem);
+        if (T* item = (pools->*spawn)({at.x + uv.x, at.y, at.z + uv.y})) into.push_back(item);
     }
+}
+}  // namespace
+
+void Dirt::SpawnGem() {
+    Prepare(gemMat, false);
+    SpawnPopOuts(transform()->position(), &LevelManager::RollCollectibleGemSpawnChance,
+                 &LevelManager::RollCollectibleGemSpawnAmt, &CollectibleManager::SpawnGemCollectible,
+                 collectiblesGemContained);
 }
 
 void Dirt::SpawnGold() {
     Prepare(goldMat, true);
-    LevelManager* levels = LevelManager::instance();
-    CollectibleManager* pools = CollectibleManager::instance();
-    if (!levels || !levels->RollCollectibleGoldSpawnChance()) return;
-    const int n = levels->RollCollectibleGoldSpawnAmt();
-    if (!pools) return;
-    const Vec3 p = transform()->position();
-    for (int i = 0; i < n; ++i) {
-        const Vec2 uv = Random::Global().InsideUnitCircle();
-        if (CollectibleGold* coin = pools->SpawnGoldCollectible({p.x + uv.x, p.y, p.z + uv.y}))
-            collectiblesGoldContained.push_back(coin);
-    }
+    SpawnPopOuts(transform()->position(), &LevelManager::RollCollectibleGoldSpawnChance,
+                 &LevelManager::RollCollectibleGoldSpawnAmt, &CollectibleManager::SpawnGoldCollectible,
+                 collectiblesGoldContained);
 }
 
 void Dirt::OffSetCollectible() {

@@ -7,6 +7,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "game/core/Amounts.h"
 #include "game/core/Const.h"
 #include "game/core/SaveManager.h"
 #include "game/dig/LevelManager.h"
@@ -24,19 +25,12 @@ namespace bf::game {
 
 namespace {
 
-constexpr int32_t INT32_TOP = std::numeric_limits<int32_t>::max();
-
-// Purses stop at the largest count instead of wrapping round to a negative one.
-int32_t SaturatingAdd(int32_t a, int32_t b) {
-    return a > INT32_TOP - b ? INT32_TOP : a + b;
-}
+using Amounts::SaturatingAdd;
 
 // The multiplied amount: the product in single precision, rounded half to even, held inside
 // the 32-bit range.
 int32_t Multiplied(float multiplier, int32_t amt) {
-    float product = multiplier * static_cast<float>(amt);
-    if (!(product < 2147483520.0f)) return INT32_TOP;  // the largest float below 2^31
-    return Math::RoundToInt(product);
+    return Amounts::Rounded(multiplier * static_cast<float>(amt));
 }
 
 template <class List>

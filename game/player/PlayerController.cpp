@@ -421,16 +421,16 @@ void PlayerController::OnBagEmptiedAtStation() {
     }
     // Only the first open milestone is looked at; it waits while the gold falls short.
     if (tutorial->step6) {
-        if (player->Gold() < TUTORIAL_HELPER_HUB_GOLD) return;
+        if (player->Gold() < TutorialManager::HELPER_HUB_GOLD) return;
         ShowToHelperZone();
         tutorial->step6 = false;
         tutorial->step8 = true;
     } else if (tutorial->step8) {
-        if (player->Gold() < TUTORIAL_SCIENCE_LAB_GOLD) return;
+        if (player->Gold() < TutorialManager::SCIENCE_LAB_GOLD) return;
         ShowToSciencelabUnlock();
         tutorial->step8 = false;
     } else if (tutorial->step11) {
-        if (player->Gold() < TUTORIAL_NEXT_SITE_GOLD) return;
+        if (player->Gold() < TutorialManager::NEXT_SITE_GOLD) return;
         LevelManager* levels = LevelManager::instance();
         Level* level = levels ? levels->GetCurrentLevel() : nullptr;
         SubmissionCheckPoint* unlocker = level ? level->GetLevelUnlocker() : nullptr;

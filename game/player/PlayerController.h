@@ -57,11 +57,6 @@ class PlayerController : public Singleton<PlayerController> {
     static constexpr float LIFT_FLOOR_CLEARANCE = 1.0f;
     static constexpr float LIFT_STEP_OFF = 2.0f;
     static constexpr float LIFT_STEP_OFF_SECONDS = 0.5f;
-    // The first-time player is led on when a sale ends with this much gold: to the helper hub,
-    // to the science lab, to the next site.
-    static constexpr int32_t TUTORIAL_HELPER_HUB_GOLD = 125;
-    static constexpr int32_t TUTORIAL_SCIENCE_LAB_GOLD = 250;
-    static constexpr int32_t TUTORIAL_NEXT_SITE_GOLD = 300;
 
     // ---- set up by the scene
     Rigidbody* myRB = nullptr;

@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+
 #include "engine/core/Routine.h"
 #include "game/core/SaveData.h"
 #include "game/core/Singleton.h"
@@ -8,6 +10,12 @@ namespace bf::game {
 // Guides a first-time player from the first dig to the next site.
 class TutorialManager : public Singleton<TutorialManager> {
   public:
+    // The first-time player is led on when a sale ends with this much gold: to the helper hub,
+    // to the science lab, to the next site.
+    static constexpr int32_t HELPER_HUB_GOLD = 125;
+    static constexpr int32_t SCIENCE_LAB_GOLD = 250;
+    static constexpr int32_t NEXT_SITE_GOLD = 300;
+
     // Whether the player has finished the tutorial.
     bool tutorialCompleted = false;
     // The first load was collected: the next complete sale saves the selling milestone.

@@ -41,11 +41,12 @@ void InGameCanvas::UpdateHoleProgress() {
 }
 
 void InGameCanvas::ShowHoleProgress(int siteIndex, int depth) {
-    bool belowPortal = depth < PORTAL_DEPTH;
+    // The progress bar aims at the depth where the pit opens its next way out.
+    bool belowPortal = depth < DirtArea::PORTAL_DEPTH;
     if (holeProgressFill) holeProgressFill->gameObject()->SetActive(belowPortal);
     if (holeProgressText) holeProgressText->gameObject()->SetActive(belowPortal);
     if (holeText) holeText->text = fmt::format(fmt::runtime(holeTextFormat), siteIndex + 1);
-    int goal = depth < LIFT_DEPTH ? LIFT_DEPTH : PORTAL_DEPTH;
+    int goal = depth < DirtArea::LIFT_DEPTH ? DirtArea::LIFT_DEPTH : DirtArea::PORTAL_DEPTH;
     if (holeProgressText) holeProgressText->text = fmt::format(fmt::runtime(holeProgressTextFormat), depth, goal);
     if (holeProgressFill) holeProgressFill->fillAmount = static_cast<float>(depth) / static_cast<float>(goal);
 }

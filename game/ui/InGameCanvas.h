@@ -15,10 +15,6 @@ class LevelManager;
 // settings button.
 class InGameCanvas : public Component {
   public:
-    // Depths at which the pit's lift and portal open: the progress bar aims at the next one.
-    static constexpr int LIFT_DEPTH = 100;
-    static constexpr int PORTAL_DEPTH = 1000;
-
     Text* playerGold = nullptr;
     Text* playerGem = nullptr;
     Text* holeText = nullptr;

@@ -8,6 +8,7 @@
 #include "engine/physics/Collision.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/ui/Image.h"
+#include "game/core/Amounts.h"
 #include "game/core/Util.h"
 
 using namespace bf;
@@ -223,4 +224,20 @@ TEST_F(UtilScene, ShorthandsActOnTheirObjectAndIgnoreMissingOnes) {
     Util::ChangeIMGAlpha(nullptr, 0.5f);
     Util::SetActive(static_cast<Image*>(nullptr), false);
     Util::ResetPosition(nullptr);
+}
+
+TEST(Amounts, SumsAndFloatFormulasStayInsideTheThirtyTwoBitRange) {
+    EXPECT_EQ(Amounts::SaturatingAdd(2147483600, 100), 2147483647);
+    EXPECT_EQ(Amounts::SaturatingAdd(2147483647, 1), 2147483647);
+    EXPECT_EQ(Amounts::SaturatingAdd(-2147483600, -100), -2147483647 - 1);
+    EXPECT_EQ(Amounts::SaturatingAdd(5, -7), -2);
+    EXPECT_EQ(Amounts::SaturatingAdd(300, 25), 325);
+    // Truncated toward zero, rounded half to even, held inside the range.
+    EXPECT_EQ(Amounts::Truncated(172.8f), 172);
+    EXPECT_EQ(Amounts::Truncated(-2.7f), -2);
+    EXPECT_EQ(Amounts::Truncated(3.0e9f), 2147483647);
+    EXPECT_EQ(Amounts::Truncated(-3.0e9f), -2147483647 - 1);
+    EXPECT_EQ(Amounts::Rounded(27.5f), 28);
+    EXPECT_EQ(Amounts::Rounded(16.5f), 16);
+    EXPECT_EQ(Amounts::Rounded(1.0e10f), 2147483647);
 }

@@ -1,4 +1,4 @@
-#include "content/PanelKit.h"
+#include "content/PanelParts.h"
 
 #include "content/Icons.h"
 #include "engine/ui/Button.h"
@@ -12,6 +12,11 @@
 #include "game/ui/UIManager.h"
 
 namespace bf::content::panel {
+
+namespace {
+const Vec2 REFERENCE{1080.0f, 1920.0f};
+const Color SHADE{0.05f, 0.03f, 0.02f, 0.62f};
+}  // namespace
 
 RectTransform* Box(World& w, const char* name, Transform* parent, Vec2 anchor, Vec2 pos, Vec2 size) {
     auto* r = RectTransform::Of(w.CreateObject(name, parent));
@@ -39,7 +44,6 @@ Text* Words(World& w, const char* name, Transform* parent, Vec2 anchor, Vec2 pos
     return t;
 }
 
-// A rounded panel with a darker rim.
 RectTransform* Sheet(World& w, const char* name, Transform* parent, Vec2 pos, Vec2 size) {
     Image* rim = Pic(w, name, parent, Vec2(0.5f), pos, size, ICON_ROUNDED_BOX, PAPER_EDGE, true);
     rim->preserveAspect = false;
@@ -64,7 +68,7 @@ RectTransform* Shade(World& w, Transform* canvas) {
     auto* r = RectTransform::Of(w.CreateObject("BlackBG", canvas));
     r->Stretch();
     auto* img = r->gameObject()->AddComponent<Image>();
-    img->color = SHADE;  // takes every press while a panel is up
+    img->color = SHADE;
     return r;
 }
 
