@@ -1,6 +1,8 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <optional>
 #include <vector>
 
 #include "content/Scenes.h"
@@ -11,15 +13,16 @@
 #include "engine/services/FakeHaptics.h"
 #include "game/collectibles/CollectibleManager.h"
 #include "game/collectibles/FossilCollectible.h"
+#include "game/core/SaveData.h"
 #include "game/core/SaveManager.h"
 #include "game/player/PlayerController.h"
 #include "support/TestDataDir.h"
 
 namespace bf::test {
 
-// The game scene after loading a new game, in a data folder of its own, stepped at 60 frames a
-// second: the digger is steered with the stick or moved into volumes, bones pop out at its feet
-// for its pick-up volume to take, and the log is kept.
+// The game scene after loading a new game (or a given save), in a data folder of its own, stepped at 60
+// frames a second: the digger is steered with the stick or moved into volumes, bones pop out at its feet for
+// its pick-up volume to take, and the log is kept.
 class GameScene : public ::testing::Test {
   protected:
     static constexpr float DT = 1.0f / 60;
@@ -31,8 +34,11 @@ class GameScene : public ::testing::Test {
     World world;
     game::PlayerController* pc = nullptr;
     std::vector<game::FossilCollectible*> picked;  // every bone PickUpBones popped out
+    // A save to start from (set before SetUp runs); a new game without one.
+    std::optional<game::SaveData> saved;
 
     void SetUp() override {
+        if (saved) std::ofstream(data / "PlayerSave") << saved->ToJson();
         content::RegisterScenes(world);
         ASSERT_TRUE(world.LoadSceneNow(content::GAME_SCENE));
         world.Run(game::SaveManager::LOADING_SECONDS + 0.25f, DT);
