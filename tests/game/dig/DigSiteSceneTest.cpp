@@ -231,16 +231,30 @@ TEST(DigPitHeadless, AGoldLayerAnnouncesItselfOnceAndComesBackFullOfCoins) {
             if (t->text.find("GOLD LAYER BELOW!") != std::string::npos) ++n;
         return n;
     };
+    auto announcement = [&]() -> Text* {
+        for (Text* t : g.world.FindObjectsOfType<Text>())
+            if (t->text == "GOLD LAYER BELOW!" && t->gameObject()->activeInHierarchy()) return t;
+        return nullptr;
+    };
     DirtLevel* second = nullptr;
-    for (int frame = 0; frame < 60 * 60 && pit->upperCurrentLevel < 2; ++frame) {
+    Text* said = nullptr;
+    int shownAt = -1, goneAt = -1, announced = -1;
+    for (int frame = 0; frame < 60 * 60 && (pit->upperCurrentLevel < 2 || (said && goneAt < 0)); ++frame) {
         if (pit->upperCurrentLevel == 1 && !second) second = pit->currentActiveDirtLevel;
         digger.Aim(pit);
         g.world.Step(DT);
+        if (!said && (said = announcement())) shownAt = frame;
+        if (said && goneAt < 0 && !said->gameObject()->activeInHierarchy()) goneAt = frame;
+        if (pit->upperCurrentLevel == 2 && announced < 0) announced = announcements();
     }
     ASSERT_EQ(pit->upperCurrentLevel, 2);
     // The first layer the character finished only counted; the second rolled and hit.
     EXPECT_EQ(pit->playerDuggedLevelAmt, 0);
-    EXPECT_EQ(announcements(), 1);
+    EXPECT_EQ(announced, 1);
+    // The announcement: font size 10, up for one second.
+    ASSERT_NE(said, nullptr);
+    EXPECT_FLOAT_EQ(said->fontSize, 10.0f);
+    EXPECT_NEAR((goneAt - shownAt) * DT, 1.0f, 2 * DT);
     ASSERT_NE(second, nullptr);
     for (Dirt* block : second->spawnedDirt) {
         EXPECT_TRUE(block->isGold);
