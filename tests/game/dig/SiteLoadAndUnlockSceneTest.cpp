@@ -32,29 +32,12 @@ SubmissionCheckPoint* Find(const game::Level* site, bool SubmissionCheckPoint::*
     return nullptr;
 }
 
-// What a new game of one site saves.
-constexpr const char* NEW_GAME =
-    R"({"playerData": {"gold": 0, "gem": 0, "playerLevel": 1, "currentExp": 0, "petSlotUnlockedCount": 1,)"
-    R"( "shownCodex": false, "petsUnlocked": [{"petIndexUnlocked": []}], "petEquipped": [{"levelIndex": -1,)"
-    R"( "petDataIndex": -1}]}, "levelData": {"levelUnlockedCount": 1, "dirtAreaSaveDataList": [{"upperDirtLevel":)"
-    R"( 0}], "monumentsUnlocked": [false], "helperHubsUnlocked": [false], "petHubsUnlocked": [false],)"
-    R"( "aiShopSaveData": [{"aiShopSaveData": [{"unlocked": false, "upgradeCount": 0, "monumentRoute": false},)"
-    R"( {"unlocked": false, "upgradeCount": 0, "monumentRoute": false}, {"unlocked": false, "upgradeCount": 0,)"
-    R"( "monumentRoute": false}, {"unlocked": false, "upgradeCount": 0, "monumentRoute": false}]}],)"
-    R"( "loggedDinoEventList": [false], "checkPointUnlockAmtDataList": [{"helperCheckPointAmt": 0,)"
-    R"( "monumentCheckPointAmt": 0, "petHubCheckPointAmt": 0, "bridgeCheckPointAmt": 0}],)"
-    R"( "checkPointSubmittedAmtDataList": [{"earnMoneyCheckPoint": 0, "monumentCheckPoint": 0}]},)"
-    R"( "tutorialSaveData": {"tutorialCompleted": true, "earnMoneyTute": true, "unlockShopTute": true,)"
-    R"( "unlockScienceLab": true, "donateScienceLab": true, "unlockNewLevel": true}, "settingsSaveData":)"
-    R"( {"soundMute": false, "vibrationMute": false}})";
-
 // The game scene loaded from a save in which the first site's science lab is still locked but
 // its donation slot holds bones (a save edited, or written by an older game), and its first
 // helper is hired and sent to the lab.
 struct LoadedFirstSite : test::GameScene {
     void SetUp() override {
-        game::SaveData save;
-        ASSERT_TRUE(game::SaveData::Parse(NEW_GAME, save).ok);
+        game::SaveData save = NewGame();
         save.levelData.checkPointSubmittedAmtDataList.at(0).monumentCheckPoint = 7;
         save.levelData.checkPointSubmittedAmtDataList.at(0).earnMoneyCheckPoint = 40;
         auto& helper = save.levelData.aiShopSaveData.at(0).aiShopSaveData.at(0);
