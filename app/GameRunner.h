@@ -8,6 +8,7 @@
 namespace bf {
 struct ScriptEvent;
 class Renderer;
+class World;
 }  // namespace bf
 
 namespace bf::app {
@@ -24,6 +25,8 @@ struct RunOptions {
     uint64_t frames = 0;     // windowed frames to draw before exiting; 0: no limit
     bool fullscreen = false;
     int width = 0, height = 0;  // window size in points; 0: the phone's portrait default
+    bool autoplay = false;      // the bot plays (docs/input-scripts.md)
+    std::string record;         // empty: no recording; else the input script to write
     bool noAds = false;         // no adverts: none show, rewards are given at once
 };
 
@@ -33,6 +36,7 @@ struct RunResult {
     double simulatedSeconds = 0;
     double wallSeconds = 0;
     bool quitByScript = false;
+    int stopSignal = 0;  // the signal that stopped the run (SIGTERM, SIGINT), or 0
 };
 
 // The game's runner: parses the command line, sets up the data folder and the log, builds the
@@ -43,6 +47,7 @@ class GameRunner {
     static constexpr int EXIT_OK = 0;
     static constexpr int EXIT_FAILED = 1;  // no window could be opened, or the screenshot not written
     static constexpr int EXIT_USAGE = 2;   // unknown or malformed options, unreadable input
+    // Stopped by SIGTERM or SIGINT: 128 + the signal (143, 130), after a clean end of the run.
 
     GameRunner(std::ostream& out, std::ostream& err) : out_(out), err_(err) {}
 
@@ -68,8 +73,14 @@ class GameRunner {
 
   private:
     bool PrepareDataFolder(const RunOptions& options);
+    // Starts recording the session's input when --record asked for it.
+    void StartRecording(const RunOptions& options, World& world, bool window);
+    // Writes the recording so far (with its quit line) to --record's file.
+    bool WriteRecording(const RunOptions& options, World& world);
     bool LoadInputScript(const std::string& path, std::vector<ScriptEvent>& events);
     bool WriteScreenshot(const Renderer& renderer, const std::string& path);
+    // Whether a stop signal has come; the first time, notes it in `result` and the log.
+    static bool StopSignalled(RunResult& result, double simulated);
 
     std::ostream& out_;
     std::ostream& err_;

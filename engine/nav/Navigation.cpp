@@ -330,6 +330,9 @@ void Navigation::UpdateLink(NavMeshLink* l) {
         l->warnedNoSurface_ = false;
         RefreshSurface(now, false);
     } else if (!l->warnedNoSurface_) {
+        // A link under a surface that has not baked yet is taken up by that first bake.
+        NavMeshSurface* parent = l->GetComponentInParent<NavMeshSurface>();
+        if (parent && parent->tiles_.empty()) return;
         l->warnedNoSurface_ = true;
         Log::Warning("navigation link '{}' lies on no navigation surface", l->gameObject()->name);
     }
