@@ -51,10 +51,12 @@ struct RunServices {
     explicit RunServices(const RunOptions& options) {
         ads.Configure(content::AdNetworkSettings(options.seed));
         AdNetwork::switchedOff = options.noAds;
+        content::bannerAtStart = options.banner;
     }
     ~RunServices() {
         analytics.Flush();
         AdNetwork::switchedOff = false;
+        content::bannerAtStart = false;
         game::SaveManager::backgroundWrites = savesWereInBackground;
     }
     RunServices(const RunServices&) = delete;
@@ -118,6 +120,7 @@ std::optional<int> GameRunner::ParseArgs(int argc, const char* const* argv, RunO
                    "Write the session's input to this file as an input script that replays it (F12 in the "
                    "window writes it so far)");
     cli.add_flag("--no-ads", options.noAds, "No adverts: none show and rewards are given at once");
+    cli.add_flag("--banner", options.banner, "Show the advert banner along the bottom of the screen");
     cli.add_option_function<std::string>(
            "--size",
            [&options](const std::string& s) {
@@ -183,6 +186,7 @@ bool GameRunner::PrepareDataFolder(const RunOptions& options) {
     }
     // A run without a log file still plays; the log goes to stderr all the same.
     Log::SetFile(Platform::PersistentDataPath() + LOG_FILE_NAME);
+    Log::Info("the save and this log ({}) are kept in {}", LOG_FILE_NAME + 1, Platform::PersistentDataPath());
     return true;
 }
 
