@@ -186,6 +186,7 @@ bool GameRunner::PrepareDataFolder(const RunOptions& options) {
     }
     // A run without a log file still plays; the log goes to stderr all the same.
     Log::SetFile(Platform::PersistentDataPath() + LOG_FILE_NAME);
+    Log::Info("the save and this log ({}) are kept in {}", LOG_FILE_NAME + 1, Platform::PersistentDataPath());
     return true;
 }
 
