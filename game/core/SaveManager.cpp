@@ -49,6 +49,14 @@ void SaveManager::Update() {
     if (Input::Current().GetKeyDown(Key::Z)) DeleteSave();
 }
 
+void SaveManager::OnDestroy() {
+    writer_.reset();  // flushes
+}
+
+void SaveManager::OnApplicationFocus(bool focus) {
+    if (!focus) FlushSaves();
+}
+
 void SaveManager::Initialize() {}
 
 void SaveManager::LoadingSequence() {
@@ -204,16 +212,31 @@ bool SaveManager::Save() {
         if (Platform::Exists(path) && Platform::ReadAllText(path, old, MAX_FILE_BYTES))
             KeepCopyAside(path, old, "replaced");
     }
+    if (backgroundWrites) {
+        if (!writer_ || writer_->path() != path)
+            writer_ = std::make_unique<BackgroundWriter>(path, SYNC_WRITES, LogSaveNotWritten);
+        writer_->Submit([copy = save] { return copy.ToJson(); });
+        return true;
+    }
     if (!Platform::WriteAllTextAtomic(path, save.ToJson(), SYNC_WRITES)) {
-        Log::Error("save not written to {}; the progress stays in memory and the next save tries again",
-                   path);
+        LogSaveNotWritten(path);
         return false;
     }
+    ++writeCount;
     return true;
+}
+
+void SaveManager::LogSaveNotWritten(const std::string& path) {
+    Log::Error("save not written to {}; the progress stays in memory and the next save tries again", path);
+}
+
+bool SaveManager::FlushSaves() {
+    return !writer_ || writer_->Flush();
 }
 
 void SaveManager::DeleteSave() {
     const std::string path = SavePath();
+    FlushSaves();  // a save still on its way would bring the file back
     // Once the player has deleted it, an unreadable file no longer needs guarding.
     if (Platform::Exists(path) && Platform::Delete(path)) keepFileUntouched_ = false;
     Log::Info("Delete save");

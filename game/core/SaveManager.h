@@ -1,10 +1,12 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/core/Routine.h"
+#include "engine/platform/BackgroundWriter.h"
 #include "game/core/AIData.h"
 #include "game/core/SaveData.h"
 #include "game/core/Singleton.h"
@@ -29,14 +31,25 @@ class SaveManager : public Singleton<SaveManager> {
     static constexpr bool SYNC_WRITES = false;
     // A save is a few hundred bytes per dig site; a file far larger is not a save.
     static constexpr size_t MAX_FILE_BYTES = SaveData::MAX_BYTES;
+    // Whether saves are written off the frame: Save() copies the record and returns, a worker
+    // thread serialises it and replaces the file (versions arriving during a write are
+    // coalesced into the next one). The file is flushed when the manager goes (a scene change,
+    // the end of the game), when the focus is lost and before the save is deleted. The
+    // game's runner turns it on; off, each Save() writes before it returns.
+    static inline bool backgroundWrites = false;
 
     // The in-memory save, the only copy of progress. Empty until the loading sequence runs
     // (or a save operation runs before it).
     std::optional<SaveData> currentSaveFile;
+    // Save files written since the start.
+    int32_t writeCount = 0;
 
     void Awake() override;
     // The Z key deletes the save file (where a keyboard is attached).
     void Update() override;
+    // The last saves reach the file before the manager goes, or while the game is away.
+    void OnDestroy() override;
+    void OnApplicationFocus(bool focus) override;
 
     // Does nothing.
     void Initialize();
@@ -47,8 +60,12 @@ class SaveManager : public Singleton<SaveManager> {
     // currentSaveFile = a new save. Does not write the file.
     void MakeNewSave();
     // Writes currentSaveFile over the save file. False (with an error line) when the disk
-    // refused; nothing is lost and the next save tries again.
+    // refused; nothing is lost and the next save tries again. With background writes it hands
+    // the record to the writer and returns true; a refused write is logged when it happens.
     bool Save();
+    // Waits until every save made so far is on the file system. False when the last write
+    // was refused.
+    bool FlushSaves();
     // Deletes the save file; the in-memory save stays, so the next save writes it again.
     void DeleteSave();
 
@@ -111,10 +128,12 @@ class SaveManager : public Singleton<SaveManager> {
     void Step(const char* what);
 
     SaveData& EnsureSave();
+    static void LogSaveNotWritten(const std::string& path);
     // The site the player stands on.
     static int32_t CurrentSite();
 
     std::vector<std::string> loadingSteps_;
+    std::unique_ptr<BackgroundWriter> writer_;  // the save file's, with background writes
     // Whether what lies at the save path is this run's: read, found missing or written by it.
     bool fileIsOurs_ = false;
     // Set when an unreadable file could not be moved aside: writing would destroy it.
