@@ -9,6 +9,7 @@
 namespace bf {
 struct ScriptEvent;
 class Renderer;
+class World;
 }  // namespace bf
 
 namespace bf::app {
@@ -25,7 +26,10 @@ struct RunOptions {
     uint64_t frames = 0;     // windowed frames to draw before exiting; 0: no limit
     bool fullscreen = false;
     int width = 0, height = 0;  // window size in points; 0: the phone's portrait default
+    bool autoplay = false;      // the bot plays (docs/input-scripts.md)
+    std::string record;         // empty: no recording; else the input script to write
     bool noAds = false;         // no adverts: none show, rewards are given at once
+    bool banner = false;        // the advert banner along the bottom, asked for at start
 };
 
 // What a run did, for the summary line.
@@ -72,6 +76,10 @@ class GameRunner {
 
   private:
     bool PrepareDataFolder(const RunOptions& options);
+    // Starts recording the session's input when --record asked for it.
+    void StartRecording(const RunOptions& options, World& world, bool window);
+    // Writes the recording so far (with its quit line) to --record's file.
+    bool WriteRecording(const RunOptions& options, World& world);
     bool LoadInputScript(const std::string& path, std::vector<ScriptEvent>& events);
     bool WriteScreenshot(const Renderer& renderer, const std::string& path);
     // Whether a stop signal has come; the first time, notes it in `result` and the log.

@@ -2,6 +2,7 @@
 
 #include "content/Character.h"
 #include "content/CodexPanel.h"
+#include "content/PausePanel.h"
 #include "content/Collectibles.h"
 #include "content/DigSite.h"
 #include "content/Helper.h"
@@ -97,6 +98,7 @@ void BuildGameScene(World& world) {
     BuildHud(world, *ui);
     BuildPetPanels(world, *ui);
     BuildCodexPanel(world, *ui, SiteCount());
+    BuildPausePanel(world, *ui);
     content::SetUpAudioManager(world, *AddManager<game::AudioManager>(world, "AudioManager"));
     SetUpAdsManager(*AddManager<game::AdsManager>(world, "AdsManager"));
     AddManager<game::AnalyticsManager>(world, "AnalyticsManager");
