@@ -6,6 +6,7 @@
 #include "content/Collectibles.h"
 #include "content/DigSite.h"
 #include "content/Helper.h"
+#include "content/HelperShop.h"
 #include "content/Hud.h"
 #include "content/Pets.h"
 #include "content/Preparation.h"
@@ -97,6 +98,7 @@ void BuildGameScene(World& world) {
     auto* ui = AddManager<game::UIManager>(world, "UIManager");
     BuildHud(world, *ui);
     BuildPetPanels(world, *ui);
+    BuildHelperShop(world, *ui);
     BuildCodexPanel(world, *ui, SiteCount());
     BuildPausePanel(world, *ui);
     content::SetUpAudioManager(world, *AddManager<game::AudioManager>(world, "AudioManager"));
