@@ -155,19 +155,38 @@ std::optional<int> GameRunner::ParseArgs(int argc, const char* const* argv, RunO
     return std::nullopt;
 }
 
-bool GameRunner::PrepareDataFolder(const RunOptions& options) {
-    if (!options.dataDir.empty()) {
-        Platform::SetDataDir(options.dataDir);
-        std::error_code ec;
-        const std::string& dir = Platform::PersistentDataPath();
-        if (!std::filesystem::is_directory(dir, ec) || ::access(dir.c_str(), W_OK) != 0) {
-            err_ << "bonefield: cannot use " << options.dataDir << " as the data folder\n";
-            return false;
-        }
+std::optional<int> GameRunner::PrepareDataFolder(const RunOptions& options,
+                                                 std::unique_ptr<DataFolderLock>& lock, bool window) {
+    if (!options.dataDir.empty()) Platform::SetDataDir(options.dataDir);
+    const std::string& dir = Platform::PersistentDataPath();
+    std::error_code ec;
+    if (!std::filesystem::is_directory(dir, ec)) {
+        err_ << "bonefield: cannot use " << dir << " as the data folder\n";
+        return EXIT_USAGE;
+    }
+    // Before anything is written there, the log included.
+    lock = std::make_unique<DataFolderLock>(dir);
+    if (lock->state() == DataFolderLock::State::IN_USE) {
+        const std::string why = fmt::format(
+            "The data folder {} is in use by another copy of bonefield. This copy does not start, so the "
+            "other "
+            "one's progress stays whole: close it first, or give this copy a folder of its own with "
+            "--data-dir.",
+            dir);
+        err_ << "bonefield: " << why << "\n";
+        if (window) Window::ShowError("bonefield is already running", why);
+        return EXIT_IN_USE;
     }
     // A run without a log file still plays; the log goes to stderr all the same.
-    Log::SetFile(Platform::PersistentDataPath() + LOG_FILE_NAME);
-    return true;
+    Log::SetFile(dir + LOG_FILE_NAME);
+    if (lock->state() == DataFolderLock::State::UNAVAILABLE)
+        Log::Warning(
+            "the data folder {} cannot be locked ({}): a second copy of the game would not be kept out", dir,
+            lock->reason());
+    if (::access(dir.c_str(), W_OK) != 0)
+        Log::Warning("the data folder {} is read-only: progress is not being saved until it can be written",
+                     dir);
+    return std::nullopt;
 }
 
 bool GameRunner::LoadInputScript(const std::string& path, std::vector<ScriptEvent>& events) {
@@ -189,7 +208,8 @@ int GameRunner::RunHeadless(const RunOptions& options, RunResult& result) {
     result = {};
     std::vector<ScriptEvent> script;
     if (!options.inputFile.empty() && !LoadInputScript(options.inputFile, script)) return EXIT_USAGE;
-    if (!PrepareDataFolder(options)) return EXIT_USAGE;
+    std::unique_ptr<DataFolderLock> folder;
+    if (auto code = PrepareDataFolder(options, folder, false)) return *code;
 
     auto frames = static_cast<uint64_t>(std::llround(static_cast<double>(options.seconds) / FRAME_SECONDS));
     Log::Info("bonefield {}: headless, {} s at 60 frames per second, seed {}, data folder {}",
@@ -233,7 +253,8 @@ int GameRunner::RunWindowed(const RunOptions& options, RunResult& result) {
     result = {};
     std::vector<ScriptEvent> script;
     if (!options.inputFile.empty() && !LoadInputScript(options.inputFile, script)) return EXIT_USAGE;
-    if (!PrepareDataFolder(options)) return EXIT_USAGE;
+    std::unique_ptr<DataFolderLock> folder;
+    if (auto code = PrepareDataFolder(options, folder, true)) return *code;
 
     const bool screenshot = !options.screenshot.empty();
     Log::Info("bonefield {}: window{}, seed {}, data folder {}", Platform::Version(),

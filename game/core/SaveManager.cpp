@@ -1,5 +1,7 @@
 #include "game/core/SaveManager.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <chrono>
 #include <ctime>
@@ -47,6 +49,8 @@ void SaveManager::Awake() {
 
 void SaveManager::Update() {
     if (Input::Current().GetKeyDown(Key::Z)) DeleteSave();
+    // Refused progress is written as soon as the disk takes it, even with nothing new to save.
+    if (refusedWrites_ > 0 && (retryIn_ -= Time::deltaTime()) <= 0) Save();
 }
 
 void SaveManager::Initialize() {}
@@ -193,10 +197,10 @@ SaveData& SaveManager::EnsureSave() {
 bool SaveManager::Save() {
     const SaveData& save = EnsureSave();
     const std::string path = SavePath();
-    if (keepFileUntouched_) {
-        Log::Error("save not written: {} holds an unreadable save that could not be moved aside", path);
-        return false;
-    }
+    if (keepFileUntouched_)
+        return Refused(
+            fmt::format("save not written: {} holds an unreadable save that could not be moved aside", path),
+            {});
     if (!fileIsOurs_) {
         // Saving before the loading sequence replaces a file this run never read: keep it.
         fileIsOurs_ = true;
@@ -204,12 +208,30 @@ bool SaveManager::Save() {
         if (Platform::Exists(path) && Platform::ReadAllText(path, old, MAX_FILE_BYTES))
             KeepCopyAside(path, old, "replaced");
     }
-    if (!Platform::WriteAllTextAtomic(path, save.ToJson(), SYNC_WRITES)) {
-        Log::Error("save not written to {}; the progress stays in memory and the next save tries again",
-                   path);
-        return false;
-    }
+    std::string why;
+    if (!Platform::WriteAllTextAtomic(path, save.ToJson(), SYNC_WRITES, &why))
+        return Refused(
+            fmt::format("save not written to {}; the progress stays in memory and the next save tries again",
+                        path),
+            why);
+    if (refusedWrites_ > 0)
+        Log::Info("save written to {} again, after {} refused writes: nothing was lost", path,
+                  refusedWrites_);
+    refusedWrites_ = 0;
+    lastRefusal_.clear();
     return true;
+}
+
+bool SaveManager::Refused(const std::string& line, const std::string& why) {
+    ++refusedWrites_;
+    retryIn_ = RETRY_SECONDS;
+    // A disk that refuses one write refuses the next hundred: said once, until the reason changes.
+    if (why + line != lastRefusal_) {
+        if (!why.empty()) Log::Error(why);
+        Log::Error(line);
+        lastRefusal_ = why + line;
+    }
+    return false;
 }
 
 void SaveManager::DeleteSave() {

@@ -46,9 +46,14 @@ class SaveManager : public Singleton<SaveManager> {
 
     // currentSaveFile = a new save. Does not write the file.
     void MakeNewSave();
-    // Writes currentSaveFile over the save file. False (with an error line) when the disk
-    // refused; nothing is lost and the next save tries again.
+    // Writes currentSaveFile over the save file. False when the disk refused; nothing is lost,
+    // the next save tries again and so does the save manager itself every RETRY_SECONDS. The
+    // first refusal is logged (and each new reason), not every one.
     bool Save();
+    // Whether the last write was refused: progress is in memory only (the HUD says so).
+    bool writesRefused() const { return refusedWrites_ > 0; }
+    // How often refused progress is tried again while no other save comes.
+    static constexpr float RETRY_SECONDS = 2.0f;
     // Deletes the save file; the in-memory save stays, so the next save writes it again.
     void DeleteSave();
 
@@ -111,6 +116,8 @@ class SaveManager : public Singleton<SaveManager> {
     void Step(const char* what);
 
     SaveData& EnsureSave();
+    // Notes a refused write; logs `why` and `line` unless they repeat the last refusal.
+    bool Refused(const std::string& line, const std::string& why);
     // The site the player stands on.
     static int32_t CurrentSite();
 
@@ -119,6 +126,9 @@ class SaveManager : public Singleton<SaveManager> {
     bool fileIsOurs_ = false;
     // Set when an unreadable file could not be moved aside: writing would destroy it.
     bool keepFileUntouched_ = false;
+    int refusedWrites_ = 0;  // since the last write that went through
+    std::string lastRefusal_;
+    float retryIn_ = 0;
 };
 
 }  // namespace bf::game
