@@ -1,5 +1,7 @@
 #include "app/GameRunner.h"
 
+#include "app/Autoplay.h"
+
 #include <cstdio>
 
 #include <unistd.h>
@@ -10,7 +12,9 @@
 #include <chrono>
 #include <cmath>
 #include <filesystem>
+#include <memory>
 #include <ostream>
+#include <utility>
 
 #include "content/Scenes.h"
 #include "content/Services.h"
@@ -25,6 +29,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/services/AdNetworkSimulator.h"
 #include "engine/services/DesktopAnalytics.h"
+#include "game/core/SaveManager.h"
 
 namespace bf::app {
 
@@ -35,8 +40,9 @@ constexpr double PROGRESS_EVERY_SECONDS = 60.0;
 
 // The phone services' desktop stand-ins that live for one run: the simulated ad network (its
 // worker thread ends with the run) and the analytics file (written out before the run ends).
-// Made before the world and ended after it.
+// Made before the world and ended after it. Saves are written off the frame during a run.
 struct RunServices {
+    bool savesWereInBackground = std::exchange(game::SaveManager::backgroundWrites, true);
     AdNetworkSimulator ads;
     AdNetwork::Override adsOverride{ads};
     DesktopAnalytics analytics;
@@ -49,6 +55,7 @@ struct RunServices {
     ~RunServices() {
         analytics.Flush();
         AdNetwork::switchedOff = false;
+        game::SaveManager::backgroundWrites = savesWereInBackground;
     }
     RunServices(const RunServices&) = delete;
     RunServices& operator=(const RunServices&) = delete;
@@ -105,6 +112,11 @@ std::optional<int> GameRunner::ParseArgs(int argc, const char* const* argv, RunO
             },
             "FRAMES"));
     cli.add_flag("--fullscreen", options.fullscreen, "Start on the whole screen (F11 toggles it)");
+    cli.add_flag("--autoplay", options.autoplay,
+                 "A bot plays the whole game through the joystick and the on-screen buttons");
+    cli.add_option("--record", options.record,
+                   "Write the session's input to this file as an input script that replays it (F12 in the "
+                   "window writes it so far)");
     cli.add_flag("--no-ads", options.noAds, "No adverts: none show and rewards are given at once");
     cli.add_option_function<std::string>(
            "--size",
@@ -137,6 +149,10 @@ std::optional<int> GameRunner::ParseArgs(int argc, const char* const* argv, RunO
     }
     if (cli.count("--input") && options.inputFile.empty()) {
         err_ << "bonefield: --input needs a file\n";
+        return EXIT_USAGE;
+    }
+    if (cli.count("--record") && options.record.empty()) {
+        err_ << "bonefield: --record needs a file\n";
         return EXIT_USAGE;
     }
     if (cli.count("--screenshot") && options.screenshot.empty()) {
@@ -212,8 +228,12 @@ int GameRunner::RunHeadless(const RunOptions& options, RunResult& result) {
     if (auto code = PrepareDataFolder(options, folder, false)) return *code;
 
     auto frames = static_cast<uint64_t>(std::llround(static_cast<double>(options.seconds) / FRAME_SECONDS));
+    // A recording of a windowed session replays its frames with their own durations.
+    const std::vector<float> frameTimes = RecordedFrameTimes(script);
+    if (!frameTimes.empty() && !options.secondsGiven) frames = frameTimes.size();
     Log::Info("bonefield {}: headless, {} s at 60 frames per second, seed {}, data folder {}",
               Platform::Version(), options.seconds, options.seed, Platform::PersistentDataPath());
+    int code = EXIT_OK;
     {
         RunServices services(options);
         World world(options.seed);
@@ -223,14 +243,21 @@ int GameRunner::RunHeadless(const RunOptions& options, RunResult& result) {
             Log::Info("replaying {} input events from {}", script.size(), options.inputFile);
             input.LoadScript(std::move(script));
         }
+        if (!frameTimes.empty()) Log::Info("replaying {} recorded frames", frameTimes.size());
+        StartRecording(options, world, false);
+        std::unique_ptr<Autoplay> bot;
+        if (options.autoplay) bot = std::make_unique<Autoplay>(world, options.seed);
         world.LoadSceneNow(content::SPLASH_SCENE);
 
         auto start = std::chrono::steady_clock::now();
         double nextProgress = PROGRESS_EVERY_SECONDS;
+        double simulated = 0;
         while (result.frames < frames) {
-            world.Step(FRAME_SECONDS);
+            const float dt = result.frames < frameTimes.size() ? frameTimes[result.frames] : FRAME_SECONDS;
+            if (bot) bot->Tick(dt);
+            world.Step(dt);
             ++result.frames;
-            double simulated = static_cast<double>(result.frames) * FRAME_SECONDS;
+            simulated += dt;
             if (input.quitRequested()) {
                 Log::Info("the input script asked to quit at {:.3f} s", simulated);
                 result.quitByScript = true;
@@ -239,14 +266,17 @@ int GameRunner::RunHeadless(const RunOptions& options, RunResult& result) {
             if (StopSignalled(result, simulated)) break;
             if (simulated + 1e-9 >= nextProgress) {
                 Log::Info("simulated {:.0f} of {:.0f} s", simulated, static_cast<double>(options.seconds));
+                if (bot) Log::Info("{}", bot->ProgressLine());
                 nextProgress += PROGRESS_EVERY_SECONDS;
             }
         }
         result.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        result.simulatedSeconds = static_cast<double>(result.frames) * FRAME_SECONDS;
+        result.simulatedSeconds = simulated;
+        if (bot) Log::Info("{}", bot->Summary());
+        if (!WriteRecording(options, world)) code = EXIT_FAILED;
     }
     Log::SetFile("");
-    return EXIT_OK;
+    return code;
 }
 
 int GameRunner::RunWindowed(const RunOptions& options, RunResult& result) {
@@ -294,18 +324,30 @@ int GameRunner::RunWindowed(const RunOptions& options, RunResult& result) {
             Log::Info("replaying {} input events from {}", script.size(), options.inputFile);
             input.LoadScript(std::move(script));
         }
+        StartRecording(options, world, true);
+        std::unique_ptr<Autoplay> bot;
+        if (options.autoplay) bot = std::make_unique<Autoplay>(world, options.seed);
         world.LoadSceneNow(content::SPLASH_SCENE);
 
         FrameClock clock;
+        double nextProgress = PROGRESS_EVERY_SECONDS;
         const auto start = std::chrono::steady_clock::now();
         double simulated = 0;
         bool last = (options.secondsGiven && options.seconds <= 0);
         while (!last) {
             window.PumpEvents(world);
             const float dt = screenshot ? FRAME_SECONDS : clock.Tick();
+            if (bot) bot->Tick(dt);
             world.Step(dt);
             ++result.frames;
             simulated += dt;
+            // F12 keeps the session so far, for a bug report.
+            if (!options.record.empty() && input.GetKeyDown(Key::F12) && WriteRecording(options, world))
+                Log::Info("the recording so far is in {}", options.record);
+            if (bot && simulated + 1e-9 >= nextProgress) {
+                Log::Info("{}", bot->ProgressLine());
+                nextProgress += PROGRESS_EVERY_SECONDS;
+            }
             last = input.quitRequested() || (options.frames && result.frames >= options.frames) ||
                    (options.secondsGiven && simulated + 1e-9 >= static_cast<double>(options.seconds)) ||
                    StopSignalled(result, simulated);
@@ -321,11 +363,32 @@ int GameRunner::RunWindowed(const RunOptions& options, RunResult& result) {
         }
         result.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         result.simulatedSeconds = simulated;
+        if (bot) Log::Info("{}", bot->Summary());
+        if (!WriteRecording(options, world)) code = EXIT_FAILED;
         world.Get<Renderer>().DetachContext();
     }
     AudioDevice::Close();
     Log::SetFile("");
     return code;
+}
+
+void GameRunner::StartRecording(const RunOptions& options, World& world, bool window) {
+    if (options.record.empty()) return;
+    std::string header = fmt::format(
+        "# bonefield {} recording: {}, seed {}{}\n"
+        "# replay: bonefield --headless --seed {} --input FILE --data-dir COPY "
+        "(COPY: the data folder as it was when the session began)\n",
+        Platform::Version(), window ? "window" : "headless", options.seed, options.autoplay ? ", autoplay" : "",
+        options.seed);
+    Input::Of(world).StartRecording(window, std::move(header));
+    Log::Info("recording the input to {}", options.record);
+}
+
+bool GameRunner::WriteRecording(const RunOptions& options, World& world) {
+    if (options.record.empty()) return true;
+    if (Platform::WriteAllTextAtomic(options.record, Input::Of(world).RecordingText(true), false)) return true;
+    err_ << "bonefield: the recording could not be written to " << options.record << " (see the log)\n";
+    return false;
 }
 
 bool GameRunner::StopSignalled(RunResult& result, double simulated) {

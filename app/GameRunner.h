@@ -10,6 +10,7 @@ namespace bf {
 class DataFolderLock;
 struct ScriptEvent;
 class Renderer;
+class World;
 }  // namespace bf
 
 namespace bf::app {
@@ -26,6 +27,8 @@ struct RunOptions {
     uint64_t frames = 0;     // windowed frames to draw before exiting; 0: no limit
     bool fullscreen = false;
     int width = 0, height = 0;  // window size in points; 0: the phone's portrait default
+    bool autoplay = false;      // the bot plays (docs/input-scripts.md)
+    std::string record;         // empty: no recording; else the input script to write
     bool noAds = false;         // no adverts: none show, rewards are given at once
 };
 
@@ -76,6 +79,10 @@ class GameRunner {
     // when the run cannot go on.
     std::optional<int> PrepareDataFolder(const RunOptions& options, std::unique_ptr<DataFolderLock>& lock,
                                          bool window);
+    // Starts recording the session's input when --record asked for it.
+    void StartRecording(const RunOptions& options, World& world, bool window);
+    // Writes the recording so far (with its quit line) to --record's file.
+    bool WriteRecording(const RunOptions& options, World& world);
     bool LoadInputScript(const std::string& path, std::vector<ScriptEvent>& events);
     bool WriteScreenshot(const Renderer& renderer, const std::string& path);
     // Whether a stop signal has come; the first time, notes it in `result` and the log.

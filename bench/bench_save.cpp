@@ -1,7 +1,8 @@
 // The save file of a late game (four dig sites, every hub open, helpers hired and upgraded,
 // pets owned and equipped): one save as the game makes it after every change, the same write
-// forced to the disk with fsync, and the parse of the file at start-up. Goal: at most 100 us
-// per save without fsync. Each save is timed on its own; median_us and p99_us are per save.
+// forced to the disk with fsync, and the parse of the file at start-up. Goal: Save() on the
+// main thread, as the game runs it (off the frame, BM_SaveLateGame/1), at most 50 us median and
+// 150 us at the 99th percentile. Each save is timed on its own; median_us and p99_us are per save.
 //
 // The files go to a fresh folder under $BF_BENCH_DIR (default: the system's temp folder),
 // never into the player's data folder. Run it on the disk the game saves to.
@@ -13,6 +14,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -49,9 +51,13 @@ void TimeEach(benchmark::State& state, std::vector<double>& us, F&& call) {
     }
 }
 
-// SaveManager::Save() as every save operation calls it (here through SavePlayerGold).
+// SaveManager::Save() as every save operation calls it (here through SavePlayerGold), on the
+// main thread: /0 writes the file before it returns; /1 as the game runs, off the frame (the
+// record copied and handed to the writer thread, which serialises and replaces the file,
+// coalescing what arrives during a write). Goal for /1: median <= 50 us, p99 <= 150 us.
 void BM_SaveLateGame(benchmark::State& state) {
     Log::SetEcho(false);
+    const bool wasInBackground = std::exchange(SaveManager::backgroundWrites, state.range(0) != 0);
     const std::string dir = bench::FreshFolder("bf-bench-save");
     Platform::SetDataDir(dir);
     {
@@ -59,14 +65,17 @@ void BM_SaveLateGame(benchmark::State& state) {
         auto* sm = world.CreateObject("SaveManager")->AddComponent<SaveManager>();
         sm->currentSaveFile = LateGame();
         sm->Save();
+        sm->FlushSaves();
         int32_t gold = sm->currentSaveFile->playerData.gold;
         std::vector<double> us;
         TimeEach(state, us, [&] { sm->SavePlayerGold(++gold); });
+        sm->FlushSaves();
         Report(state, us);
     }
+    SaveManager::backgroundWrites = wasInBackground;
     std::filesystem::remove_all(dir);
 }
-BENCHMARK(BM_SaveLateGame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SaveLateGame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 // The same document written the same way, with (1) and without (0) fsync of the file and of
 // its folder: the price of surviving a power cut.

@@ -1,8 +1,10 @@
 #include "content/Character.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "content/Hud.h"
 #include "content/Icons.h"
@@ -86,23 +88,68 @@ Transform* Joint(World& w, const char* name, Transform* parent, const Vec3& at) 
     return go->transform();
 }
 
+// Keeps the name tag's anchor over the bones on the digger's back, so a full bag never hides the
+// tag (its count, "FULL!") and the tag never sits in the pile.
+class NameTagOverTheBag : public Component {
+  public:
+    game::PlayerController* controller = nullptr;
+    float baseHeight = 0;  // over the head, with an empty bag
+    float bagHeight = 0;   // the bag anchor's height over the feet
+    static constexpr float CLEARANCE = 0.9f;
+
+    void LateUpdate() override {
+        if (!controller) return;
+        const float pile = bagHeight + controller->currentBagYOffSet + CLEARANCE;
+        const Vec3 at = transform()->localPosition();
+        transform()->SetLocalPosition(Vec3(at.x, std::max(baseHeight, pile), at.z));
+    }
+};
+
+// The bones piled on the rack cast no shadow of their own (each would lay a dark disc at its own
+// height, a dark column over the digger); a bone that leaves the pile casts its shadow again.
+class PileCastsNoShadow : public Component {
+  public:
+    void LateUpdate() override {
+        for (auto it = dimmed_.begin(); it != dimmed_.end();) {
+            GameObject* go = it->get();
+            if (go && go->transform()->IsChildOf(transform())) {
+                ++it;
+                continue;
+            }
+            if (go)
+                if (auto* r = go->GetComponent<MeshRenderer>()) r->castShadows = true;
+            it = dimmed_.erase(it);
+        }
+        for (MeshRenderer* r : gameObject()->GetComponentsInChildren<MeshRenderer>())
+            if (r->castShadows) {
+                r->castShadows = false;
+                dimmed_.emplace_back(r->gameObject());
+            }
+    }
+
+  private:
+    std::vector<ObjectRef> dimmed_;  // weak: a pooled bone may be freed with its scene
+};
+
 // ---------------------------------------------------------------- the model and its poses
 
 // The joints the clips move.
 struct Rig {
-    Transform* hips = nullptr;   // everything above the legs; bobs and leans
+    Transform* hips = nullptr;  // everything above the legs; bobs and leans
     Transform* head = nullptr;
-    Transform* armL = nullptr;   // shoulders; an arm hangs along -y, negative pitch swings it forward
+    Transform* armL = nullptr;  // shoulders; an arm hangs along -y, negative pitch swings it forward
     Transform* armR = nullptr;
-    Transform* legL = nullptr;   // hip joints
+    Transform* legL = nullptr;  // hip joints
     Transform* legR = nullptr;
 };
 
 constexpr float HIP_HEIGHT = 0.85f;
+constexpr float BAG_RACK_HEIGHT = 1.7f;  // the bone pile's base over the hips
+constexpr float BAG_RACK_BACK = 0.5f;    // and behind the body's middle
 
 struct Pose {
-    float bob = 0;        // hips up and down
-    float lean = 0;       // hips pitch, degrees forward
+    float bob = 0;   // hips up and down
+    float lean = 0;  // hips pitch, degrees forward
     float headPitch = 0;
     Vec3 armL{0.0f}, armR{0.0f};  // Euler angles of the shoulders
     float legL = 0, legR = 0;     // hip pitch, negative forward
@@ -211,13 +258,17 @@ Rig BuildModel(World& w, Transform* root, Transform*& bagPos, const Palette& loo
     rig.legL = Joint(w, "LegL", root, Vec3(-0.14f, HIP_HEIGHT, 0));
     rig.legR = Joint(w, "LegR", root, Vec3(0.14f, HIP_HEIGHT, 0));
     for (Transform* leg : {rig.legL, rig.legR}) {
-        Part(w, "Leg", leg, PrimitiveType::Cylinder, Vec3(0.22f, 0.38f, 0.22f), Vec3(0, -0.38f, 0), look.overalls);
-        Part(w, "Boot", leg, PrimitiveType::Box, Vec3(0.24f, 0.14f, 0.34f), Vec3(0, -0.78f, 0.05f), look.boots);
+        Part(w, "Leg", leg, PrimitiveType::Cylinder, Vec3(0.22f, 0.38f, 0.22f), Vec3(0, -0.38f, 0),
+             look.overalls);
+        Part(w, "Boot", leg, PrimitiveType::Box, Vec3(0.24f, 0.14f, 0.34f), Vec3(0, -0.78f, 0.05f),
+             look.boots);
     }
     // Body: overalls below, shirt above, a belt between.
-    Part(w, "Overalls", rig.hips, PrimitiveType::Box, Vec3(0.52f, 0.3f, 0.32f), Vec3(0, 0.1f, 0), look.overalls);
+    Part(w, "Overalls", rig.hips, PrimitiveType::Box, Vec3(0.52f, 0.3f, 0.32f), Vec3(0, 0.1f, 0),
+         look.overalls);
     Part(w, "Shirt", rig.hips, PrimitiveType::Box, Vec3(0.56f, 0.4f, 0.34f), Vec3(0, 0.45f, 0), look.shirt);
-    Part(w, "Bib", rig.hips, PrimitiveType::Box, Vec3(0.34f, 0.26f, 0.02f), Vec3(0, 0.36f, 0.17f), look.overalls);
+    Part(w, "Bib", rig.hips, PrimitiveType::Box, Vec3(0.34f, 0.26f, 0.02f), Vec3(0, 0.36f, 0.17f),
+         look.overalls);
     // Head with the helmet and its brim, and two eyes looking forward.
     rig.head = Joint(w, "Head", rig.hips, Vec3(0, 0.66f, 0));
     Part(w, "Face", rig.head, PrimitiveType::Sphere, Vec3(0.42f), Vec3(0, 0.2f, 0), look.skin);
@@ -241,24 +292,40 @@ Rig BuildModel(World& w, Transform* root, Transform*& bagPos, const Palette& loo
     rig.armL = Joint(w, "ArmL", rig.hips, Vec3(-0.35f, 0.6f, 0));
     rig.armR = Joint(w, "ArmR", rig.hips, Vec3(0.35f, 0.6f, 0));
     for (Transform* arm : {rig.armL, rig.armR}) {
-        Part(w, "Sleeve", arm, PrimitiveType::Cylinder, Vec3(0.17f, 0.26f, 0.17f), Vec3(0, -0.26f, 0), look.shirt);
+        Part(w, "Sleeve", arm, PrimitiveType::Cylinder, Vec3(0.17f, 0.26f, 0.17f), Vec3(0, -0.26f, 0),
+             look.shirt);
         Part(w, "Hand", arm, PrimitiveType::Sphere, Vec3(0.15f), Vec3(0, -0.56f, 0), look.skin);
     }
     // The pickaxe in the right hand: the handle goes on along the arm, the head crosses it.
     Transform* pick = Joint(w, "Pickaxe", rig.armR, Vec3(0, -0.56f, 0.02f));
-    Part(w, "Handle", pick, PrimitiveType::Cylinder, Vec3(0.055f, 0.34f, 0.055f), Vec3(0, -0.26f, 0), look.wood);
-    Part(w, "PickHead", pick, PrimitiveType::Box, Vec3(0.07f, 0.08f, 0.46f), Vec3(0, -0.6f, 0.04f), look.metal);
-    Part(w, "PickTip", pick, PrimitiveType::Cone, Vec3(0.07f, 0.14f, 0.07f), Vec3(0, -0.6f, 0.33f), look.metal,
-         Vec3(90, 0, 0));
+    Part(w, "Handle", pick, PrimitiveType::Cylinder, Vec3(0.055f, 0.34f, 0.055f), Vec3(0, -0.26f, 0),
+         look.wood);
+    Part(w, "PickHead", pick, PrimitiveType::Box, Vec3(0.07f, 0.08f, 0.46f), Vec3(0, -0.6f, 0.04f),
+         look.metal);
+    Part(w, "PickTip", pick, PrimitiveType::Cone, Vec3(0.07f, 0.14f, 0.07f), Vec3(0, -0.6f, 0.33f),
+         look.metal, Vec3(90, 0, 0));
     // The bag on the back; carried bones stack up from its anchor.
     Part(w, "Bag", rig.hips, PrimitiveType::Box, Vec3(0.46f, 0.48f, 0.24f), Vec3(0, 0.38f, -0.29f), look.bag);
-    Part(w, "BagFlap", rig.hips, PrimitiveType::Box, Vec3(0.48f, 0.06f, 0.26f), Vec3(0, 0.63f, -0.29f), look.strap);
-    Part(w, "StrapL", rig.hips, PrimitiveType::Box, Vec3(0.06f, 0.42f, 0.36f), Vec3(-0.17f, 0.44f, -0.02f), look.strap);
-    Part(w, "StrapR", rig.hips, PrimitiveType::Box, Vec3(0.06f, 0.42f, 0.36f), Vec3(0.17f, 0.44f, -0.02f), look.strap);
-    // The anchor stays out of the animated joints so a tall stack does not sway with every step.
-    bagPos = Joint(w, "BagPos", root, Vec3(0, HIP_HEIGHT + 0.7f, -0.3f));
+    Part(w, "BagFlap", rig.hips, PrimitiveType::Box, Vec3(0.48f, 0.06f, 0.26f), Vec3(0, 0.63f, -0.29f),
+         look.strap);
+    Part(w, "StrapL", rig.hips, PrimitiveType::Box, Vec3(0.06f, 0.42f, 0.36f), Vec3(-0.17f, 0.44f, -0.02f),
+         look.strap);
+    Part(w, "StrapR", rig.hips, PrimitiveType::Box, Vec3(0.06f, 0.42f, 0.36f), Vec3(0.17f, 0.44f, -0.02f),
+         look.strap);
+    // Carried bones pile up on a tray held high behind the helmet by a rack from the bag, clear
+    // of the lines from the camera (high behind, or straight above in the shaft) to the
+    // digger's head and body. The anchor stays out of the animated joints so a tall pile does
+    // not sway with every step.
+    const float rackTop = HIP_HEIGHT + BAG_RACK_HEIGHT;
+    for (float side : {-1.0f, 1.0f})
+        Part(w, "RackPole", root, PrimitiveType::Box, Vec3(0.05f, rackTop - 1.45f, 0.05f),
+             Vec3(side * 0.24f, (rackTop + 1.45f) * 0.5f, -0.42f), look.strap);
+    Part(w, "RackTray", root, PrimitiveType::Box, Vec3(0.9f, 0.05f, 0.4f),
+         Vec3(0, rackTop - 0.03f, -BAG_RACK_BACK), look.strap);
+    bagPos = Joint(w, "BagPos", root, Vec3(0, rackTop, -BAG_RACK_BACK));
     // Every part casts the soft shadow under the character.
-    for (MeshRenderer* r : root->gameObject()->GetComponentsInChildren<MeshRenderer>(true)) r->castShadows = true;
+    for (MeshRenderer* r : root->gameObject()->GetComponentsInChildren<MeshRenderer>(true))
+        r->castShadows = true;
     return rig;
 }
 
@@ -338,6 +405,13 @@ GameObject* BuildCharacter(World& world, const Vec3& position, const CharacterTu
     pc->playerAnimator = animator;
     pc->playerFloatingName = nameTag;
     pc->playerLineRenderer = line;
+    bagPos->gameObject()->AddComponent<PileCastsNoShadow>();
+    if (GameObject* anchor = nameTag->target.get()) {
+        auto* over = anchor->AddComponent<NameTagOverTheBag>();
+        over->controller = pc;
+        over->baseHeight = anchor->transform()->localPosition().y;
+        over->bagHeight = bagPos->localPosition().y;
+    }
     return root;
 }
 

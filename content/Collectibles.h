@@ -12,8 +12,9 @@ class CollectibleManager;
 // of coins and gems, and the pools that hand them out.
 namespace bf::content {
 
-// A bone's stacking height in a bag: the height of its box collider.
-inline constexpr float BONE_STACK_HEIGHT = 0.25f;
+// A bone's stacking height in a bag: the height of its box collider. Low, so that a full bag
+// is a snug pile on the digger's back rather than a tower that hides it.
+inline constexpr float BONE_STACK_HEIGHT = 0.125f;
 
 // The bone freshly dug out (clean ivory) and still in the dirt (earthy). Made once, shared;
 // the dig sites put them in their texture data.

@@ -10,6 +10,7 @@
 #include "engine/nav/NavMeshLink.h"
 #include "engine/nav/NavMeshSurface.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/render/CameraZone.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ProceduralTexture.h"
@@ -227,7 +228,8 @@ GameObject* BuildDirtBlock(Transform* parent) {
     static const MaterialRef grass = Look("BlockGrass", nullptr);
     static const MaterialRef soil = Look("BlockDirt", nullptr);
     static const MaterialRef gem = Look("BlockGem", ProceduralTexture::Dirt(), Color(0.55f, 0.8f, 1.0f, 1));
-    static const MaterialRef gold = Look("BlockGold", ProceduralTexture::Dirt(), Color(1.0f, 0.82f, 0.35f, 1));
+    static const MaterialRef gold =
+        Look("BlockGold", ProceduralTexture::Dirt(), Color(1.0f, 0.82f, 0.35f, 1));
     dirt->grassMat = grass;
     dirt->dirtMat = soil;
     dirt->gemMat = gem;
@@ -235,9 +237,12 @@ GameObject* BuildDirtBlock(Transform* parent) {
 
     // The gold sparkle: a few glints standing on the block's top.
     GameObject* vfx = Empty(w, "GoldSparkle", root->transform());
-    const Vec3 glints[] = {{-0.25f, 0.06f, 0.2f}, {0.3f, 0.1f, -0.15f}, {0.05f, 0.14f, 0.3f}, {-0.1f, 0.08f, -0.3f}};
+    const Vec3 glints[] = {
+        {-0.25f, 0.06f, 0.2f}, {0.3f, 0.1f, -0.15f}, {0.05f, 0.14f, 0.3f}, {-0.1f, 0.08f, -0.3f}};
     for (const Vec3& g : glints)
-        Visual(w, "Glint", vfx->transform(), g, Vec3(0.07f), Looks().sparkle)->transform()->SetLocalEulerAngles({45, 45, 0});
+        Visual(w, "Glint", vfx->transform(), g, Vec3(0.07f), Looks().sparkle)
+            ->transform()
+            ->SetLocalEulerAngles({45, 45, 0});
     vfx->SetActive(false);
     dirt->goldVFX = vfx;
 
@@ -311,17 +316,17 @@ void BuildLadder(World& w, Transform* site, game::DirtArea* pit, GameObject* lad
            Looks().wood);
     Visual(w, "RailR", pieces->transform(), {0.6f, 0.8f - half, 0.0f}, {0.12f, L::SHAFT_DEPTH + 1.6f, 0.12f},
            Looks().wood);
-    ladder->ladderMesh = Visual(w, "Rungs", pieces->transform(), {0.0f, -half, 0.02f}, {1.1f, L::SHAFT_DEPTH, 0.06f},
-                                Looks().darkWood);
+    ladder->ladderMesh = Visual(w, "Rungs", pieces->transform(), {0.0f, -half, 0.02f},
+                                {1.1f, L::SHAFT_DEPTH, 0.06f}, Looks().darkWood);
     // Climbing down starts at the rim, where the character steps towards the pit from the
     // surface; climbing up at the pit bottom. The rim's trigger hangs over the pit, clear of
     // where the step off the top ends, so walking away from the ladder starts no climb down.
     ladder->upTrigger = TriggerBox<game::LadderTrigger>(w, "LadderTop", go->transform(), {0.0f, 0.5f, 0.4f},
-                                                         {1.6f, 2.0f, 1.0f});
+                                                        {1.6f, 2.0f, 1.0f});
     ladder->upTrigger->ladderRef = ladder;
     ladder->upTrigger->goingUp = false;
-    ladder->downTrigger = TriggerBox<game::LadderTrigger>(w, "LadderBottom", go->transform(), {0.0f, 0.0f, 0.8f},
-                                                           {1.6f, 3.0f, 1.4f});
+    ladder->downTrigger = TriggerBox<game::LadderTrigger>(w, "LadderBottom", go->transform(),
+                                                          {0.0f, 0.0f, 0.8f}, {1.6f, 3.0f, 1.4f});
     ladder->downTrigger->ladderRef = ladder;
     ladder->downTrigger->goingUp = true;
     // The top faces the surface the climber steps onto and stands on the rim behind the ladder:
@@ -345,8 +350,8 @@ void BuildLift(World& w, Transform* site, game::DirtArea* pit) {
     auto* lift = go->AddComponent<game::Lift>();
     lift->liftHolder = go;
     const float half = L::SHAFT_DEPTH * 0.5f;
-    lift->liftMesh = Visual(w, "Shaft", go->transform(), {0.0f, 2.0f - half, 0.15f}, {2.2f, L::SHAFT_DEPTH + 4.0f, 0.1f},
-                            Looks().metal);
+    lift->liftMesh = Visual(w, "Shaft", go->transform(), {0.0f, 2.0f - half, 0.15f},
+                            {2.2f, L::SHAFT_DEPTH + 4.0f, 0.1f}, Looks().metal);
     Visual(w, "PostL", go->transform(), {-1.15f, 2.0f - half, 0.9f}, {0.15f, L::SHAFT_DEPTH + 4.0f, 0.15f},
            Looks().metal);
     Visual(w, "PostR", go->transform(), {1.15f, 2.0f - half, 0.9f}, {0.15f, L::SHAFT_DEPTH + 4.0f, 0.15f},
@@ -360,7 +365,8 @@ void BuildLift(World& w, Transform* site, game::DirtArea* pit) {
         lift->liftCarriers.push_back(c->AddComponent<game::LiftCarrier>());
         c->SetActive(false);
     }
-    auto* top = TriggerBox<game::LiftTrigger>(w, "LiftTop", go->transform(), {0.0f, 1.0f, -1.0f}, {1.8f, 2.0f, 1.2f});
+    auto* top =
+        TriggerBox<game::LiftTrigger>(w, "LiftTop", go->transform(), {0.0f, 1.0f, -1.0f}, {1.8f, 2.0f, 1.2f});
     top->liftRef = lift;
     top->goingUp = false;
     top->gameObject()->tag = game::Const::LIFT_TOP_TAG;
@@ -435,9 +441,10 @@ game::DirtArea* BuildPit(World& w, Transform* site, game::Level* level) {
 
     // The stripe of the far wall at the active layer, light and dark by turns.
     const float far = L::PIT_HALF - 0.02f;
-    pit->frontWall = Visual(w, "FrontWall", pitGo->transform(), {-L::BLOCK * 0.5f * PIT_UNITS, -BLOCK_PIT * 0.5f,
-                                                                  -(far + L::BLOCK * 0.5f) * PIT_UNITS},
-                            {L::BLOCK * L::PIT_BLOCKS * PIT_UNITS, BLOCK_PIT, 2.0f}, nullptr);
+    pit->frontWall =
+        Visual(w, "FrontWall", pitGo->transform(),
+               {-L::BLOCK * 0.5f * PIT_UNITS, -BLOCK_PIT * 0.5f, -(far + L::BLOCK * 0.5f) * PIT_UNITS},
+               {L::BLOCK * L::PIT_BLOCKS * PIT_UNITS, BLOCK_PIT, 2.0f}, nullptr);
     pit->lightTopFrameMat = Look("FrontWall", nullptr);
     return pit;
 }
@@ -447,19 +454,24 @@ void BuildFrames(World& w, Transform* site, game::DirtArea* pit) {
     const float r = 0.35f;  // rim beam thickness
     // Untouched: a rim all round and the cover frame; dug: the rim opens for the ladder.
     GameObject* full = Empty(w, "FullFrame", site);
-    Visual(w, "RimFront", full->transform(), {0.0f, 0.15f, -h - r * 0.5f}, {2 * h + 2 * r, 0.3f, r}, Looks().wood);
-    Visual(w, "RimBack", full->transform(), {0.0f, 0.15f, h + r * 0.5f}, {2 * h + 2 * r, 0.3f, r}, Looks().wood);
+    Visual(w, "RimFront", full->transform(), {0.0f, 0.15f, -h - r * 0.5f}, {2 * h + 2 * r, 0.3f, r},
+           Looks().wood);
+    Visual(w, "RimBack", full->transform(), {0.0f, 0.15f, h + r * 0.5f}, {2 * h + 2 * r, 0.3f, r},
+           Looks().wood);
     Visual(w, "RimLeft", full->transform(), {-h - r * 0.5f, 0.15f, 0.0f}, {r, 0.3f, 2 * h}, Looks().wood);
     Visual(w, "RimRight", full->transform(), {h + r * 0.5f, 0.15f, 0.0f}, {r, 0.3f, 2 * h}, Looks().wood);
     pit->fullFrame = full;
 
     GameObject* cut = Empty(w, "CutOffFrame", site);
-    Visual(w, "RimFront", cut->transform(), {0.0f, 0.15f, -h - r * 0.5f}, {2 * h + 2 * r, 0.3f, r}, Looks().wood);
+    Visual(w, "RimFront", cut->transform(), {0.0f, 0.15f, -h - r * 0.5f}, {2 * h + 2 * r, 0.3f, r},
+           Looks().wood);
     Visual(w, "RimLeft", cut->transform(), {-h - r * 0.5f, 0.15f, 0.0f}, {r, 0.3f, 2 * h}, Looks().wood);
     Visual(w, "RimRight", cut->transform(), {h + r * 0.5f, 0.15f, 0.0f}, {r, 0.3f, 2 * h}, Looks().wood);
-    Visual(w, "RimBackL", cut->transform(), {-7.0f, 0.15f, h + r * 0.5f}, {2.0f + 2 * r, 0.3f, r}, Looks().wood);
+    Visual(w, "RimBackL", cut->transform(), {-7.0f, 0.15f, h + r * 0.5f}, {2.0f + 2 * r, 0.3f, r},
+           Looks().wood);
     Visual(w, "RimBackM", cut->transform(), {0.0f, 0.15f, h + r * 0.5f}, {6.0f, 0.3f, r}, Looks().wood);
-    Visual(w, "RimBackR", cut->transform(), {7.5f, 0.15f, h + r * 0.5f}, {1.0f + 2 * r, 0.3f, r}, Looks().wood);
+    Visual(w, "RimBackR", cut->transform(), {7.5f, 0.15f, h + r * 0.5f}, {1.0f + 2 * r, 0.3f, r},
+           Looks().wood);
     cut->SetActive(false);
     pit->cutOffFrame = cut;
 
@@ -483,7 +495,8 @@ void BuildFrames(World& w, Transform* site, game::DirtArea* pit) {
     Solid(w, "RailBackR", rails->transform(), {7.6f, y, h + 0.2f}, {1.2f, 1.2f, 0.4f});
     rails->SetActive(false);
     pit->cutOffBarrier = rails;
-    pit->frontRightCollider = Solid(w, "LiftCorner", site, {5.0f, y, h + 0.2f}, {4.0f, 1.2f, 0.4f})->gameObject();
+    pit->frontRightCollider =
+        Solid(w, "LiftCorner", site, {5.0f, y, h + 0.2f}, {4.0f, 1.2f, 0.4f})->gameObject();
 }
 
 // The shaft's walls, down past the deepest the pit goes; on once digging has begun.
@@ -507,12 +520,14 @@ void BuildGround(World& w, Transform* site, game::Level* level) {
     level->turfRenderer->mesh = MergedBoxes("Turf", Ring(x0, x1, z0, z1, h, -0.1f, 0.0f));
     level->turfMaterial = Look("Turf", nullptr);
     GameObject* ground = Empty(w, "GroundColliders", site);
-    for (const Slab& s : Ring(x0, x1, z0, z1, h, -2.0f, 0.0f)) Solid(w, "Ground", ground->transform(), s.center, s.size);
+    for (const Slab& s : Ring(x0, x1, z0, z1, h, -2.0f, 0.0f))
+        Solid(w, "Ground", ground->transform(), s.center, s.size);
     // The earth: the shaft's walls and the site's cliffs, far down.
     GameObject* earthGo = Empty(w, "Earth", site);
     level->earthRenderer = earthGo->AddComponent<MeshRenderer>();
     std::vector<Slab> earth = Ring(x0, x1, z0, z1, h, -40.0f, -0.1f);
-    for (const Slab& s : Ring(-h - 2.0f, h + 2.0f, -h - 2.0f, h + 2.0f, h, -L::SHAFT_DEPTH, -40.0f)) earth.push_back(s);
+    for (const Slab& s : Ring(-h - 2.0f, h + 2.0f, -h - 2.0f, h + 2.0f, h, -L::SHAFT_DEPTH, -40.0f))
+        earth.push_back(s);
     level->earthRenderer->mesh = MergedBoxes("Earth", earth);
     level->earthMaterial = Look("Earth", nullptr);
 
@@ -528,12 +543,12 @@ void BuildGround(World& w, Transform* site, game::Level* level) {
         Solid(w, "EdgeSide", edges->transform(), {x, y, (z0 + openLo) * 0.5f}, {t, wallH, openLo - z0});
         Solid(w, "EdgeSide", edges->transform(), {x, y, (openHi + z1) * 0.5f}, {t, wallH, z1 - openHi});
     }
-    level->levelLeftCollider =
-        Solid(w, "LevelLeftWall", site, {-L::HALF_WIDTH - t * 0.5f, y, L::BRIDGE_Z}, {t, wallH, L::BRIDGE_WIDTH})
-            ->gameObject();
-    level->levelRightCollider =
-        Solid(w, "LevelRightWall", site, {L::HALF_WIDTH + t * 0.5f, y, L::BRIDGE_Z}, {t, wallH, L::BRIDGE_WIDTH})
-            ->gameObject();
+    level->levelLeftCollider = Solid(w, "LevelLeftWall", site, {-L::HALF_WIDTH - t * 0.5f, y, L::BRIDGE_Z},
+                                     {t, wallH, L::BRIDGE_WIDTH})
+                                   ->gameObject();
+    level->levelRightCollider = Solid(w, "LevelRightWall", site, {L::HALF_WIDTH + t * 0.5f, y, L::BRIDGE_Z},
+                                      {t, wallH, L::BRIDGE_WIDTH})
+                                    ->gameObject();
 }
 
 // The bridge over the gap to the next site: its deck is solid from the start (the right wall
@@ -544,13 +559,16 @@ void BuildBridge(World& w, Transform* site, game::Level* level) {
     auto* bridge = go->AddComponent<game::Bridge>();
     GameObject* colliders = Empty(w, "BridgeColliders", go->transform());
     Solid(w, "Deck", colliders->transform(), {gap * 0.5f, -0.25f, 0.0f}, {gap + 2.0f, 0.5f, L::BRIDGE_WIDTH});
-    Solid(w, "RailL", colliders->transform(), {gap * 0.5f, 1.0f, -L::BRIDGE_WIDTH * 0.5f - 0.2f}, {gap, 2.0f, 0.4f});
-    Solid(w, "RailR", colliders->transform(), {gap * 0.5f, 1.0f, L::BRIDGE_WIDTH * 0.5f + 0.2f}, {gap, 2.0f, 0.4f});
+    Solid(w, "RailL", colliders->transform(), {gap * 0.5f, 1.0f, -L::BRIDGE_WIDTH * 0.5f - 0.2f},
+          {gap, 2.0f, 0.4f});
+    Solid(w, "RailR", colliders->transform(), {gap * 0.5f, 1.0f, L::BRIDGE_WIDTH * 0.5f + 0.2f},
+          {gap, 2.0f, 0.4f});
     bridge->collidersGO = colliders;
     const float pitch = gap / L::BRIDGE_PLANKS;
     for (int i = 0; i < L::BRIDGE_PLANKS; ++i) {
-        auto* plank = Visual(w, "Plank", go->transform(), {pitch * (static_cast<float>(i) + 0.5f), -0.1f, 0.0f},
-                             {pitch * 0.9f, 0.2f, L::BRIDGE_WIDTH}, i % 2 ? Looks().wood : Looks().darkWood);
+        auto* plank =
+            Visual(w, "Plank", go->transform(), {pitch * (static_cast<float>(i) + 0.5f), -0.1f, 0.0f},
+                   {pitch * 0.9f, 0.2f, L::BRIDGE_WIDTH}, i % 2 ? Looks().wood : Looks().darkWood);
         plank->gameObject()->SetActive(false);
         bridge->bridgeWoodPieces.push_back(plank->transform());
     }
@@ -560,10 +578,10 @@ void BuildBridge(World& w, Transform* site, game::Level* level) {
     }
     // The pass points at its two ends tell the level manager when the character has crossed.
     auto* left = TriggerBox<game::BridgePassPoint>(w, "PassLeft", go->transform(), {1.0f, 1.0f, 0.0f},
-                                                    {0.5f, 2.0f, L::BRIDGE_WIDTH});
+                                                   {0.5f, 2.0f, L::BRIDGE_WIDTH});
     left->direction = game::BridgeDirection::LEFT;
     auto* right = TriggerBox<game::BridgePassPoint>(w, "PassRight", go->transform(), {gap - 1.0f, 1.0f, 0.0f},
-                                                     {0.5f, 2.0f, L::BRIDGE_WIDTH});
+                                                    {0.5f, 2.0f, L::BRIDGE_WIDTH});
     right->direction = game::BridgeDirection::RIGHT;
     level->bridge = bridge;
 }
@@ -613,6 +631,19 @@ NavMeshSurface* SiteSurface(World& w, Transform* site) {
     return nav;
 }
 
+// Once the character is down the shaft (below the first layer), the camera stays over the shaft,
+// this far inside its walls, and looks down it rather than at the back of its front wall.
+constexpr float SHAFT_CAMERA_MARGIN = 1.5f;
+constexpr float SHAFT_CAMERA_TOP = -2.5f;
+
+void ShaftCameraZone(World& w, Transform* site) {
+    auto* zone = Empty(w, "ShaftCameraZone", site)->AddComponent<CameraZone>();
+    const float inner = 2 * (L::PIT_HALF - SHAFT_CAMERA_MARGIN);
+    const float bottom = -L::SHAFT_DEPTH - 2.0f;
+    zone->center = {0.0f, (SHAFT_CAMERA_TOP + bottom) * 0.5f, 0.0f};
+    zone->size = {inner, SHAFT_CAMERA_TOP - bottom, inner};
+}
+
 }  // namespace
 
 GameObject* BuildDigSite(Transform* parent) {
@@ -637,6 +668,7 @@ GameObject* BuildDigSite(Transform* parent) {
     BuildBridge(w, t, level);
     PlaceHelperPoints(w, t, level);
     level->myNav.push_back(SiteSurface(w, t));
+    ShaftCameraZone(w, t);
     return site;
 }
 

@@ -18,8 +18,8 @@ struct DigSiteLayout {
     static constexpr int PIT_BLOCKS = 8;  // blocks per side of the pit
     static constexpr int PIT_LAYERS = 3;
     static constexpr float PIT_HALF = BLOCK * PIT_BLOCKS * 0.5f;  // the hole spans +-8 in x and z
-    static constexpr float HALF_WIDTH = 26.0f;                      // the surface spans +-26 in x
-    static constexpr float FRONT = -28.0f;                          // and -28 to 20 in z
+    static constexpr float HALF_WIDTH = 26.0f;                    // the surface spans +-26 in x
+    static constexpr float FRONT = -28.0f;                        // and -28 to 20 in z
     static constexpr float BACK = 20.0f;
     // The level manager's site spacing at its default, and the gap the bridge spans.
     static constexpr float SITE_SPACING = 64.5f;
@@ -45,6 +45,8 @@ TemplateRef DirtBlockTemplate();
 
 // The four sites' records: textures, dinosaurs, helpers and pets.
 std::vector<game::LevelData> SiteLevelDatas();
+// How many dig sites the designers made.
+int SiteCount();
 
 // Puts the first site in the scene and gives the level manager its template and records.
 void SetUpDigSites(World& world, game::LevelManager& levels);

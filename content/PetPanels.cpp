@@ -1,6 +1,7 @@
 #include <string>
 
 #include "content/Icons.h"
+#include "content/PanelParts.h"
 #include "content/Pets.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -19,59 +20,13 @@ namespace bf::content {
 
 namespace {
 
-const Vec2 REFERENCE{1080.0f, 1920.0f};
-const Color SHADE{0.05f, 0.03f, 0.02f, 0.62f};
-const Color PAPER = Colors::FromBytes(255, 244, 222);
-const Color PAPER_EDGE = Colors::FromBytes(150, 96, 52);
-const Color INK = Colors::FromBytes(84, 52, 30);
-const Color GREEN = Colors::FromBytes(96, 196, 72);
+using namespace panel;
+
 const Color SLOT_BACK = Colors::FromBytes(236, 220, 190);
 const Color CARD_EMPTY = Colors::FromBytes(222, 206, 178);
 // Card backs by tier: meadow green, sky blue, royal purple.
 const Color TIER_COLORS[3] = {Colors::FromBytes(150, 204, 110), Colors::FromBytes(96, 170, 236),
                               Colors::FromBytes(190, 110, 230)};
-
-RectTransform* Box(World& w, const char* name, Transform* parent, Vec2 anchor, Vec2 pos, Vec2 size) {
-    auto* r = RectTransform::Of(w.CreateObject(name, parent));
-    r->Place(anchor, pos, size);
-    return r;
-}
-
-Image* Pic(World& w, const char* name, Transform* parent, Vec2 anchor, Vec2 pos, Vec2 size,
-           const std::string& sprite, Color color = Colors::WHITE, bool takesPresses = false) {
-    auto* image = Box(w, name, parent, anchor, pos, size)->gameObject()->AddComponent<Image>();
-    if (!sprite.empty()) image->sprite = SpriteRegistry::Find(sprite);
-    image->preserveAspect = true;
-    image->color = color;
-    image->raycastTarget = takesPresses;
-    return image;
-}
-
-Text* Words(World& w, const char* name, Transform* parent, Vec2 anchor, Vec2 pos, Vec2 size, float fontSize,
-            Color color, const std::string& text = {}) {
-    auto* t = Box(w, name, parent, anchor, pos, size)->gameObject()->AddComponent<Text>();
-    t->fontSize = fontSize;
-    t->color = color;
-    t->wordWrap = false;
-    t->text = text;
-    return t;
-}
-
-// A rounded panel with a darker rim.
-RectTransform* Sheet(World& w, const char* name, Transform* parent, Vec2 pos, Vec2 size) {
-    Image* rim = Pic(w, name, parent, Vec2(0.5f), pos, size, ICON_ROUNDED_BOX, PAPER_EDGE, true);
-    rim->preserveAspect = false;
-    Image* face =
-        Pic(w, "Face", rim->transform(), Vec2(0.5f), Vec2(0, 6), size - Vec2(20), ICON_ROUNDED_BOX, PAPER);
-    face->preserveAspect = false;
-    return rim->gameObject()->GetComponent<RectTransform>();
-}
-
-Button* PressButton(GameObject* go) {
-    auto* b = go->AddComponent<Button>();
-    go->AddComponent<game::ButtonAnimation>();
-    return b;
-}
 
 // A green pill with a label, and a gem icon with the price under it.
 Button* RollButton(World& w, const char* name, Transform* parent, Vec2 pos, const char* label, Text*& cost) {
@@ -83,29 +38,6 @@ Button* RollButton(World& w, const char* name, Transform* parent, Vec2 pos, cons
                  "10");
     cost->alignment = TextAlignment::Left;
     return PressButton(back->gameObject());
-}
-
-Button* CloseButton(World& w, Transform* parent, Vec2 pos) {
-    Image* x = Pic(w, "Close", parent, Vec2(1, 1), pos, Vec2(120), ICON_CLOSE, Colors::WHITE, true);
-    return PressButton(x->gameObject());
-}
-
-RectTransform* Shade(World& w, Transform* canvas) {
-    auto* r = RectTransform::Of(w.CreateObject("BlackBG", canvas));
-    r->Stretch();
-    auto* img = r->gameObject()->AddComponent<Image>();
-    img->color = SHADE;  // takes every press while a panel is up
-    return r;
-}
-
-Transform* PanelCanvas(World& w, const char* name, int order, game::UIManager& ui) {
-    GameObject* go = w.CreateObject(name);
-    go->AddComponent<Canvas>()->sortingOrder = order;
-    auto* scaler = go->AddComponent<CanvasScaler>();
-    scaler->referenceResolution = REFERENCE;
-    scaler->matchWidthOrHeight = 0.5f;
-    ui.normalCanvasScalers.push_back(scaler);
-    return go->transform();
 }
 
 // One card: a tier-tinted back, the picture, the name, the multiplier and the chance (or tier).

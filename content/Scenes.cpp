@@ -1,6 +1,7 @@
 #include "content/Scenes.h"
 
 #include "content/Character.h"
+#include "content/CodexPanel.h"
 #include "content/Collectibles.h"
 #include "content/DigSite.h"
 #include "content/Helper.h"
@@ -11,6 +12,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/CameraFollow.h"
 #include "engine/render/Light.h"
+#include "engine/render/SeeThrough.h"
 
 #include "game/collectibles/CollectibleManager.h"
 #include "game/core/GameManager.h"
@@ -37,11 +39,19 @@ constexpr float SPLASH_SECONDS = 3.0f;
 constexpr float BUILD_NUMBER = 1.0f;
 constexpr int TARGET_FRAME_RATE = 60;
 
-// The game camera looks down into the pit from above and behind the character.
-const Vec3 CAMERA_OFFSET{0.0f, 14.0f, -10.0f};
-const Vec3 CAMERA_ANGLES{52.0f, 0.0f, 0.0f};
-constexpr float CAMERA_FIELD_OF_VIEW = 50.0f;
+// The game camera looks steeply down into the pit from high above and behind the character,
+// which it follows down the pit. The character stands below the middle of the portrait frame, so
+// most of the view is what lies ahead of it; six blocks fit across the frame around it.
+const Vec3 CAMERA_OFFSET{0.0f, 24.0f, -8.5f};
+const Vec3 CAMERA_ANGLES{60.0f, 0.0f, 0.0f};
+constexpr float CAMERA_FIELD_OF_VIEW = 55.0f;
 constexpr float CAMERA_FOLLOW_SHARPNESS = 8.0f;
+// What stands between the camera and the character (the pit's front wall and rim, blocks,
+// buildings) is cut away round the line of sight to its chest, fading at the rim.
+const Vec3 SEE_THROUGH_AIM{0.0f, 1.0f, 0.0f};
+constexpr float SEE_THROUGH_RADIUS = 2.2f;
+constexpr float SEE_THROUGH_SOFT_EDGE = 0.8f;
+constexpr float SEE_THROUGH_STOP_SHORT = 0.6f;
 const Color SKY_COLOR{0.55f, 0.78f, 0.93f, 1.0f};
 // A warm afternoon sun from the front left, and a cool fill in the shade.
 const Vec3 SUN_ANGLES{50.0f, 30.0f, 0.0f};
@@ -82,6 +92,7 @@ void BuildGameScene(World& world) {
     auto* ui = AddManager<game::UIManager>(world, "UIManager");
     BuildHud(world, *ui);
     BuildPetPanels(world, *ui);
+    BuildCodexPanel(world, *ui, SiteCount());
     content::SetUpAudioManager(world, *AddManager<game::AudioManager>(world, "AudioManager"));
     SetUpAdsManager(*AddManager<game::AdsManager>(world, "AdsManager"));
     AddManager<game::AnalyticsManager>(world, "AnalyticsManager");
@@ -99,6 +110,13 @@ void BuildGameScene(World& world) {
     follow->offset = CAMERA_OFFSET;
     follow->viewAngles = CAMERA_ANGLES;
     follow->followSharpness = CAMERA_FOLLOW_SHARPNESS;
+    auto* seeThrough = cam->AddComponent<SeeThrough>();
+    seeThrough->target = character->transform();
+    seeThrough->carried = character->GetComponent<game::PlayerController>()->bagPos;
+    seeThrough->targetOffset = SEE_THROUGH_AIM;
+    seeThrough->radius = SEE_THROUGH_RADIUS;
+    seeThrough->softEdge = SEE_THROUGH_SOFT_EDGE;
+    seeThrough->stopShort = SEE_THROUGH_STOP_SHORT;
     gm->gameCamera = camera;
 
     GameObject* sun = world.CreateObject("Sun");

@@ -160,6 +160,10 @@ game::LevelData Record(int site, const game::LevelTextureData& textures) {
 
 }  // namespace
 
+int SiteCount() {
+    return static_cast<int>(std::size(THEMES));
+}
+
 std::vector<game::LevelData> SiteLevelDatas() {
     // Textures are painted once per run and shared by every scene built afterwards; the pets'
     // records hold run-time state, so each scene gets records of its own.

@@ -4,8 +4,11 @@
 #include <charconv>
 #include <cmath>
 
+#include <fmt/format.h>
+
 #include "engine/core/Log.h"
 #include "engine/core/Parse.h"
+#include "engine/platform/Platform.h"
 
 namespace bf {
 
@@ -37,6 +40,11 @@ std::vector<std::string_view> Words(std::string_view line) {
     }
     return w;
 }
+const char* KeyNameOf(Key k) {
+    for (auto& n : KEY_NAMES)
+        if (n.key == k) return n.name;
+    return "?";
+}
 }  // namespace
 
 bool ParseKey(std::string_view name, Key& out) {
@@ -52,6 +60,7 @@ bool ParseInputScript(std::string_view text, std::vector<ScriptEvent>& out, std:
     out.clear();
     int lineNo = 0;
     float lastTime = 0;
+    uint64_t frames = 0;  // frame lines so far: the frame the next events belong to
     size_t pos = 0;
     while (pos <= text.size()) {
         size_t nl = text.find('\n', pos);
@@ -109,23 +118,71 @@ bool ParseInputScript(std::string_view text, std::vector<ScriptEvent>& out, std:
             e.focus = w[2] == "on";
         } else if (cmd == "quit") {
             e.kind = ScriptEvent::Kind::Quit;
+        } else if (cmd == "frame") {
+            if (w.size() != 3 || !ParseFloat(w[2], e.value.x) || e.value.x <= 0)
+                return fail("usage: <time> frame <seconds>, more than 0");
+            e.kind = ScriptEvent::Kind::Frame;
+            ++frames;
+        } else if (cmd == "screen") {
+            if (w.size() != 4 || !ParseFloat(w[2], e.value.x) || !ParseFloat(w[3], e.value.y) || e.value.x < 1 ||
+                e.value.y < 1 || e.value.x > 16384 || e.value.y > 16384 || e.value.x != std::floor(e.value.x) ||
+                e.value.y != std::floor(e.value.y))
+                return fail("usage: <time> screen <width> <height>, in whole pixels from 1 to 16384");
+            e.kind = ScriptEvent::Kind::Screen;
         } else {
             return fail("unknown command '" + std::string(cmd) + "'");
         }
+        e.frame = frames;
         out.push_back(e);
     }
+    // A tap's release (made above) belongs to the frame after its press.
+    for (size_t i = 1; i < out.size(); ++i)
+        if (out[i].frame && out[i].kind == ScriptEvent::Kind::KeyUp && out[i - 1].kind == ScriptEvent::Kind::KeyDown &&
+            out[i].frame == out[i - 1].frame && out[i].time > out[i - 1].time)
+            out[i].frame = out[i - 1].frame + 1;
     return true;
 }
 
-void Input::OnPhase(Phase phase, float) {
+std::vector<float> RecordedFrameTimes(const std::vector<ScriptEvent>& events) {
+    std::vector<float> times;
+    for (auto& e : events)
+        if (e.kind == ScriptEvent::Kind::Frame) times.push_back(e.value.x);
+    return times;
+}
+
+void Input::OnPhase(Phase phase, float dt) {
     if (phase != Phase::Input) return;
     std::fill(std::begin(down_), std::end(down_), false);
     std::fill(std::begin(up_), std::end(up_), false);
     pointerEvents_.clear();
-    // Script events up to the current time (a small epsilon absorbs float sums of dt).
-    while (scriptPos_ < script_.size() && script_[scriptPos_].time <= world_.unscaledTime() + 1e-4f)
+    // Script events up to the current time (a small epsilon absorbs float sums of dt); those of
+    // a recording's frames in their frame.
+    while (scriptPos_ < script_.size()) {
+        const ScriptEvent& e = script_[scriptPos_];
+        if (e.frame ? e.frame > world_.frameCount() : e.time > world_.unscaledTime() + 1e-4f) break;
         Apply(script_[scriptPos_++]);
+    }
+    const std::string t = recording_ ? fmt::format("{}", world_.unscaledTime()) : std::string();
+    if (recording_) {
+        if (recordFrames_) Record(fmt::format("{} frame {}", t, dt));
+        if (Screen::width != recordedScreenW_ || Screen::height != recordedScreenH_) {
+            recordedScreenW_ = Screen::width;
+            recordedScreenH_ = Screen::height;
+            Record(fmt::format("{} screen {} {}", t, Screen::width, Screen::height));
+        }
+        if (hasStick_ != recordedStick_ || stick_ != recordedStickValue_) {
+            recordedStick_ = hasStick_;
+            recordedStickValue_ = stick_;
+            Record(fmt::format("{} stick {} {}", t, stick_.x, stick_.y));
+        }
+    }
+    for (bool focus : pendingFocus_) {
+        if (recording_) Record(fmt::format("{} focus {}", t, focus ? "on" : "off"));
+        world_.SendApplicationFocus(focus);
+    }
+    pendingFocus_.clear();
     for (auto [k, pressed] : pendingKeys_) {
+        if (recording_) Record(fmt::format("{} key {} {}", t, KeyNameOf(k), pressed ? "down" : "up"));
         int i = static_cast<int>(k);
         if (pressed && !held_[i]) down_[i] = true;
         if (!pressed && held_[i]) up_[i] = true;
@@ -133,6 +190,12 @@ void Input::OnPhase(Phase phase, float) {
     }
     pendingKeys_.clear();
     for (auto& p : pendingPointer_) {
+        if (recording_)
+            Record(fmt::format("{} pointer {} {} {}", t,
+                               p.type == PointerEventType::Down ? "down"
+                               : p.type == PointerEventType::Up ? "up"
+                                                                : "move",
+                               p.position.x, p.position.y));
         pointerPos_ = p.position;
         if (p.type == PointerEventType::Down) pointerHeld_ = true;
         if (p.type == PointerEventType::Up) pointerHeld_ = false;
@@ -149,20 +212,15 @@ void Input::Apply(const ScriptEvent& e) {
             else
                 SetStick(e.value);
             break;
-        case ScriptEvent::Kind::KeyDown:
-            PressKey(e.key);
-            break;
-        case ScriptEvent::Kind::KeyUp:
-            ReleaseKey(e.key);
-            break;
-        case ScriptEvent::Kind::Pointer:
-            PushPointer(e.pointer, e.value);
-            break;
-        case ScriptEvent::Kind::Focus:
-            world_.SendApplicationFocus(e.focus);
-            break;
-        case ScriptEvent::Kind::Quit:
-            quit_ = true;
+        case ScriptEvent::Kind::KeyDown: PressKey(e.key); break;
+        case ScriptEvent::Kind::KeyUp: ReleaseKey(e.key); break;
+        case ScriptEvent::Kind::Pointer: PushPointer(e.pointer, e.value); break;
+        case ScriptEvent::Kind::Focus: PushFocus(e.focus); break;
+        case ScriptEvent::Kind::Quit: quit_ = true; break;
+        case ScriptEvent::Kind::Frame: break;  // the runner steps the frame's duration
+        case ScriptEvent::Kind::Screen:
+            Screen::width = static_cast<int>(e.value.x);
+            Screen::height = static_cast<int>(e.value.y);
             break;
     }
 }
@@ -191,8 +249,27 @@ void Input::ClearStick() {
     hasStick_ = false;
     stick_ = Vec2(0.0f);
 }
-void Input::PushPointer(PointerEventType type, Vec2 position) {
-    pendingPointer_.push_back({type, position});
+void Input::PushPointer(PointerEventType type, Vec2 position) { pendingPointer_.push_back({type, position}); }
+void Input::PushFocus(bool focus) { pendingFocus_.push_back(focus); }
+
+void Input::StartRecording(bool frames, std::string header) {
+    recording_ = true;
+    recordFrames_ = frames;
+    record_ = std::move(header);
+    if (!record_.empty() && record_.back() != '\n') record_ += '\n';
+    recordedStick_ = false;
+    recordedStickValue_ = Vec2(0.0f);
+    recordedScreenW_ = recordedScreenH_ = 0;
+}
+
+void Input::Record(const std::string& line) {
+    record_ += line;
+    record_ += '\n';
+}
+
+std::string Input::RecordingText(bool quitAtEnd) const {
+    if (!quitAtEnd) return record_;
+    return record_ + fmt::format("{} quit\n", world_.unscaledTime());
 }
 
 void Input::LoadScript(std::vector<ScriptEvent> events) {

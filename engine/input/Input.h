@@ -21,13 +21,19 @@ struct PointerEvent {
 
 // One timed line of an input script.
 struct ScriptEvent {
-    enum class Kind { Stick, KeyDown, KeyUp, Pointer, Focus, Quit } kind;
+    enum class Kind { Stick, KeyDown, KeyUp, Pointer, Focus, Quit, Frame, Screen } kind;
     float time = 0;
-    Vec2 value{0.0f};
+    Vec2 value{0.0f};  // the stick, the pointer's position, a frame's duration (x) or the screen's size
     Key key = Key::Z;
     PointerEventType pointer = PointerEventType::Down;
     bool focus = true;
+    // In a recording with frame lines: the frame (1 for the first) whose input this is; events
+    // of a frame act in that frame whatever the clock says. 0: by time, as written.
+    uint64_t frame = 0;
 };
+
+// The frame durations of a recording's frame lines, in order (empty for a script without them).
+std::vector<float> RecordedFrameTimes(const std::vector<ScriptEvent>& events);
 
 // Parses an input script (format in docs/input-scripts.md). On a bad line returns false and
 // sets `error` to "line N: reason".
@@ -62,16 +68,27 @@ public:
     void SetStick(Vec2 v);
     void ClearStick();
     void PushPointer(PointerEventType type, Vec2 position);
+    // The application's focus, handed to the world in the next Input phase.
+    void PushFocus(bool focus);
     void RequestQuit() { quit_ = true; }
     // Replays a script against the world clock.
     void LoadScript(std::vector<ScriptEvent> events);
     bool scriptFinished() const { return scriptPos_ >= script_.size(); }
+
+    // ---- recording: every input the frames consume, written as an input script that replays
+    // the session (docs/input-scripts.md). With `frames` each frame's duration is written too, so
+    // that a session of varying frame times replays frame for frame.
+    void StartRecording(bool frames, std::string header);
+    bool recording() const { return recording_; }
+    // The script so far; `quitAtEnd` adds the quit line of the last frame.
+    std::string RecordingText(bool quitAtEnd) const;
 
     static Input& Of(World& w) { return w.Get<Input>(); }
     static Input& Current() { return World::Current()->Get<Input>(); }
 
 private:
     void Apply(const ScriptEvent& e);
+    void Record(const std::string& line);
 
     World& world_;
     static constexpr int N = static_cast<int>(Key::Count);
@@ -88,6 +105,13 @@ private:
     bool quit_ = false;
     std::vector<ScriptEvent> script_;
     size_t scriptPos_ = 0;
+    std::vector<bool> pendingFocus_;
+    bool recording_ = false;
+    bool recordFrames_ = false;
+    std::string record_;
+    bool recordedStick_ = false;
+    Vec2 recordedStickValue_{0.0f};
+    int recordedScreenW_ = 0, recordedScreenH_ = 0;
 };
 
 }  // namespace bf

@@ -289,10 +289,10 @@ void Window::HandleEvent(const SDL_Event& e, World& world) {
                     RefreshScreenSize();
                     break;
                 case SDL_WINDOWEVENT_FOCUS_GAINED:
-                    world.SendApplicationFocus(true);
+                    input.PushFocus(true);
                     break;
                 case SDL_WINDOWEVENT_FOCUS_LOST:
-                    world.SendApplicationFocus(false);
+                    input.PushFocus(false);
                     break;
                 default:
                     break;

@@ -1,9 +1,11 @@
 #include "engine/render/CameraFollow.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
+#include "engine/render/CameraZone.h"
 #include "engine/render/Renderer.h"
 
 namespace bf {
@@ -20,32 +22,62 @@ void CameraFollow::Start() {
     Snap();
 }
 
-Vec3 CameraFollow::WantedPosition() const {
-    return target ? target->position() + offset : transform()->position();
+const CameraZone* CameraFollow::Zone() const {
+    if (!target) return nullptr;
+    const Renderer* r = gameObject()->world()->TryGet<Renderer>();
+    return r ? r->ZoneAt(target->position()) : nullptr;
 }
 
-void CameraFollow::Aim() {
+Vec3 CameraFollow::WantedPosition() const {
+    if (!target) return transform()->position();
+    Vec3 p = target->position() + offset;
+    if (const CameraZone* zone = Zone()) {
+        const Bounds b = zone->WorldBounds();
+        p.x = std::clamp(p.x, b.min().x, b.max().x);
+        p.z = std::clamp(p.z, b.min().z, b.max().z);
+    }
+    return p;
+}
+
+Quat CameraFollow::WantedRotation() const {
+    const Quat fixed = Math::Euler(viewAngles);
+    const Vec3 from = WantedPosition();
+    if (!target || !Zone()) return fixed;
+    // Held over a zone, the camera keeps looking at the point its fixed angles would aim at:
+    // where its unconfined line of sight meets the target's height.
+    const Vec3 forward = fixed * Math::FORWARD;
+    if (forward.y > -1e-4f) return fixed;
+    const Vec3 unconfined = target->position() + offset;
+    const Vec3 aim = unconfined + forward * ((unconfined.y - target->position().y) / -forward.y);
+    const Vec3 look = aim - from;
+    if (glm::length(glm::cross(look, Math::UP)) <= 1e-5f) return fixed;
+    return Math::LookRotation(look);
+}
+
+void CameraFollow::Aim(float share) {
     if (lookAtTarget && target) {
         // Seen from straight above or below, the look-at has no up: keep the last rotation.
         if (glm::length(glm::cross(target->position() - transform()->position(), Math::UP)) > 1e-5f)
             transform()->LookAt(target->position());
     } else if (!lookAtTarget) {
-        transform()->SetEulerAngles(viewAngles);
+        transform()->SetRotation(
+            share >= 1.0f ? WantedRotation() : Math::Slerp(transform()->rotation(), WantedRotation(), share));
     }
 }
 
 void CameraFollow::Snap() {
     transform()->SetPosition(WantedPosition());
-    Aim();
+    Aim(1.0f);
 }
 
 void CameraFollow::LateUpdate() {
+    float t = 1.0f;
     if (target) {
         const float dt = gameObject()->world()->deltaTime();
-        const float t = followSharpness > 0 ? 1.0f - std::exp(-followSharpness * dt) : 1.0f;
+        t = followSharpness > 0 ? 1.0f - std::exp(-followSharpness * dt) : 1.0f;
         transform()->SetPosition(glm::mix(transform()->position(), WantedPosition(), t));
     }
-    Aim();
+    Aim(t);
 }
 
 }  // namespace bf

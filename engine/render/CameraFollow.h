@@ -4,6 +4,8 @@
 
 namespace bf {
 
+class CameraZone;
+
 // Keeps its object (a camera) at an offset from a target and eases after it, so the view
 // follows the player without shaking at every step. Content puts it on the camera's object and
 // sets the target and the framing. With `lookAtTarget` the camera turns to face the target;
@@ -23,8 +25,11 @@ class CameraFollow : public Component {
 
     // Jumps to where the camera belongs now (at the start, and after a teleport of the target).
     void Snap();
-    // Where the camera belongs for the target's current position (its own position without one).
+    // Where the camera belongs for the target's current position (its own position without one):
+    // at the offset, its x and z kept over a camera zone holding the target.
     Vec3 WantedPosition() const;
+    // Its fixed view angles; over a camera zone, turned to keep their aim point.
+    Quat WantedRotation() const;
 
     void Awake() override;
     void Start() override;
@@ -32,7 +37,9 @@ class CameraFollow : public Component {
     void OnDestroy() override;
 
   private:
-    void Aim();
+    // Turns the camera the share `share` of the way to where it belongs.
+    void Aim(float share);
+    const CameraZone* Zone() const;
 };
 
 }  // namespace bf

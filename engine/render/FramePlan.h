@@ -5,6 +5,7 @@
 #include "engine/core/Math.h"
 #include "engine/render/Color.h"
 #include "engine/render/Material.h"
+#include "engine/render/SeeThrough.h"
 #include "engine/render/UiDrawList.h"
 
 namespace bf {
@@ -27,6 +28,7 @@ struct DrawBatch {
     int queue = Material::QUEUE_OPAQUE;
     uint32_t firstInstance = 0;
     uint32_t instanceCount = 0;
+    bool cutAway = true;  // the see-through window may cut it (false for the target's own parts)
 };
 
 // A soft dark disc lying on the ground.
@@ -47,6 +49,8 @@ struct FramePlan {
     Vec3 toLight{0, 1, 0};  // unit vector towards the light
     Vec3 lightColor{1.0f};
     Vec3 ambient{0.45f};
+    // Opaque surfaces inside it are not drawn (the camera's see-through window).
+    CutWindow cut;
 
     std::vector<InstanceData> instances;
     // Opaque batches first (by queue), then transparent ones (by queue, far to near).

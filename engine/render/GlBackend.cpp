@@ -32,9 +32,12 @@ uniform vec3 uAmbient;
 uniform int uLit;
 out vec2 vUv;
 out vec4 vColor;
+out vec3 vWorld;
 void main() {
     mat4 m = mat4(iM0, iM1, iM2, iM3);
-    gl_Position = uViewProj * (m * vec4(aPos, 1.0));
+    vec4 world = m * vec4(aPos, 1.0);
+    vWorld = world.xyz;
+    gl_Position = uViewProj * world;
     vUv = aUv * iUv.zw + iUv.xy;
     vec3 light = vec3(1.0);
     if (uLit == 1) {
@@ -51,10 +54,30 @@ void main() {
 constexpr const char* MESH_FS = R"(
 in vec2 vUv;
 in vec4 vColor;
+in vec3 vWorld;
 uniform sampler2D uTex;
 uniform int uOpaque;
+uniform int uCut;
+uniform vec4 uCutFrom;  // the eye; w: the window's radius
+uniform vec4 uCutTo;    // where the window ends; w: its dithered rim
 out vec4 oColor;
+const float DITHER[16] = float[16](0.0, 8.0, 2.0, 10.0, 12.0, 4.0, 14.0, 6.0, 3.0, 11.0, 1.0, 9.0, 15.0, 7.0,
+                                   13.0, 5.0);
 void main() {
+    if (uCut == 1) {
+        // The see-through window: nothing inside the tube round the line of sight, and a 4 x 4
+        // ordered dither thinning the rim into a fade.
+        vec3 axis = uCutTo.xyz - uCutFrom.xyz;
+        float len = length(axis);
+        vec3 dir = axis / max(len, 1e-4);
+        vec3 rel = vWorld - uCutFrom.xyz;
+        float t = dot(rel, dir);
+        if (t > 0.0 && t < len) {
+            float inside = (uCutFrom.w - length(rel - dir * t)) / max(uCutTo.w, 1e-4);
+            ivec2 q = ivec2(gl_FragCoord.xy) & 3;
+            if (inside > (DITHER[q.x + q.y * 4] + 0.5) / 16.0) discard;
+        }
+    }
     vec4 c = texture(uTex, vUv) * vColor;
     if (uOpaque == 1) c.a = 1.0;
     oColor = c;
@@ -230,6 +253,9 @@ bool GlBackend::Init() {
     meshU_.lit = glGetUniformLocation(meshProgram_, "uLit");
     meshU_.opaque = glGetUniformLocation(meshProgram_, "uOpaque");
     meshU_.tex = glGetUniformLocation(meshProgram_, "uTex");
+    meshU_.cut = glGetUniformLocation(meshProgram_, "uCut");
+    meshU_.cutFrom = glGetUniformLocation(meshProgram_, "uCutFrom");
+    meshU_.cutTo = glGetUniformLocation(meshProgram_, "uCutTo");
     shadowViewProj_ = glGetUniformLocation(shadowProgram_, "uViewProj");
     worldViewProj_ = glGetUniformLocation(worldProgram_, "uViewProj");
     worldTex_ = glGetUniformLocation(worldProgram_, "uTex");
@@ -400,6 +426,8 @@ int GlBackend::Draw(const FramePlan& plan, const UiDrawList& ui) {
         glUniform3fv(meshU_.lightColor, 1, glm::value_ptr(plan.lightColor));
         glUniform3fv(meshU_.ambient, 1, glm::value_ptr(plan.ambient));
         glUniform1i(meshU_.tex, 0);
+        glUniform4f(meshU_.cutFrom, plan.cut.from.x, plan.cut.from.y, plan.cut.from.z, plan.cut.radius);
+        glUniform4f(meshU_.cutTo, plan.cut.to.x, plan.cut.to.y, plan.cut.to.z, plan.cut.softEdge);
         Stream(GL_ARRAY_BUFFER, instanceVbo_, instanceCapacity_, plan.instances.data(),
                plan.instances.size() * sizeof(InstanceData));
 
@@ -408,6 +436,7 @@ int GlBackend::Draw(const FramePlan& plan, const UiDrawList& ui) {
                 const DrawBatch& b = plan.batches[i];
                 glUniform1i(meshU_.lit, b.shader == ShaderKind::Lit ? 1 : 0);
                 glUniform1i(meshU_.opaque, b.shader == ShaderKind::Transparent ? 0 : 1);
+                glUniform1i(meshU_.cut, plan.cut.on && b.cutAway ? 1 : 0);
                 BindTexture(b.texture);
                 EnsureMesh(*b.mesh);
                 glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);

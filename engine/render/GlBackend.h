@@ -34,7 +34,7 @@ class GlBackend {
     uint64_t context_ = 0;
     uint32_t meshProgram_ = 0, shadowProgram_ = 0, worldProgram_ = 0, screenProgram_ = 0;
     struct {
-        int viewProj, toLight, lightColor, ambient, lit, opaque, tex;
+        int viewProj, toLight, lightColor, ambient, lit, opaque, tex, cut, cutFrom, cutTo;
     } meshU_{};
     int shadowViewProj_ = -1, worldViewProj_ = -1, worldTex_ = -1, screenSize_ = -1, screenTex_ = -1;
     uint32_t instanceVbo_ = 0;

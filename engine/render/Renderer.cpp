@@ -10,10 +10,13 @@
 #include "engine/platform/Platform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/CameraFollow.h"
+#include "engine/render/CameraZone.h"
 #include "engine/render/GlBackend.h"
 #include "engine/render/Light.h"
 #include "engine/render/LineRenderer.h"
+#include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/SeeThrough.h"
 
 namespace bf {
 
@@ -26,6 +29,41 @@ void AddUnique(std::vector<T*>& v, T* x) {
 template <class T>
 void RemoveKeepingOrder(std::vector<T*>& v, T* x) {
     v.erase(std::remove(v.begin(), v.end(), x), v.end());
+}
+
+// Where the segment from `a` to `b` first enters the box, as a share of the way (or nothing).
+bool SegmentHitsBox(const Vec3& a, const Vec3& b, const Bounds& box) {
+    const Vec3 d = b - a, lo = box.min(), hi = box.max();
+    float t0 = 0, t1 = 1;
+    for (int i = 0; i < 3; ++i) {
+        if (std::abs(d[i]) < 1e-9f) {
+            if (a[i] < lo[i] || a[i] > hi[i]) return false;
+            continue;
+        }
+        float u = (lo[i] - a[i]) / d[i], v = (hi[i] - a[i]) / d[i];
+        if (u > v) std::swap(u, v);
+        t0 = std::max(t0, u);
+        t1 = std::min(t1, v);
+        if (t0 > t1) return false;
+    }
+    return true;
+}
+
+// The share of the way from `a` to `b` where the segment crosses the triangle, or a negative.
+float SegmentHitsTriangle(const Vec3& a, const Vec3& b, const Vec3& p0, const Vec3& p1, const Vec3& p2) {
+    const Vec3 d = b - a, e1 = p1 - p0, e2 = p2 - p0;
+    const Vec3 h = glm::cross(d, e2);
+    const float det = glm::dot(e1, h);
+    if (std::abs(det) < 1e-10f) return -1;
+    const float inv = 1.0f / det;
+    const Vec3 s = a - p0;
+    const float u = glm::dot(s, h) * inv;
+    if (u < 0 || u > 1) return -1;
+    const Vec3 q = glm::cross(s, e1);
+    const float v = glm::dot(d, q) * inv;
+    if (v < 0 || u + v > 1) return -1;
+    const float t = glm::dot(e2, q) * inv;
+    return t > 0 && t < 1 ? t : -1;
 }
 
 }  // namespace
@@ -117,9 +155,68 @@ void Renderer::Unregister(CameraFollow* f) {
     RemoveKeepingOrder(followers_, f);
 }
 
+void Renderer::Register(SeeThrough* s) {
+    AddUnique(seeThroughs_, s);
+}
+void Renderer::Unregister(SeeThrough* s) {
+    RemoveKeepingOrder(seeThroughs_, s);
+}
+
+void Renderer::Register(CameraZone* z) {
+    AddUnique(zones_, z);
+}
+void Renderer::Unregister(CameraZone* z) {
+    RemoveKeepingOrder(zones_, z);
+}
+const CameraZone* Renderer::ZoneAt(const Vec3& p) const {
+    for (const CameraZone* z : zones_)
+        if (z->WorldBounds().Contains(p)) return z;
+    return nullptr;
+}
+
 void Renderer::OnObjectDestroyed(GameObject* go) {
     for (CameraFollow* f : followers_)
         if (f->target && f->target->gameObject() == go) f->target = nullptr;
+    for (SeeThrough* s : seeThroughs_)
+        if (s->target && s->target->gameObject() == go) s->target = nullptr;
+}
+
+CutWindow Renderer::cutWindow() const {
+    const SeeThrough* s = activeSeeThrough();
+    return s ? s->Window() : CutWindow{};
+}
+
+const SeeThrough* Renderer::activeSeeThrough() const {
+    Camera* cam = mainCamera();
+    if (!cam) return nullptr;
+    for (SeeThrough* s : seeThroughs_)
+        if (s->gameObject() == cam->gameObject() && s->isActiveAndEnabled()) return s;
+    return nullptr;
+}
+
+const MeshRenderer* Renderer::FindOccluder(const Vec3& eye, const Vec3& point,
+                                           const std::function<bool(const MeshRenderer&)>& ignore) const {
+    const SeeThrough* see = activeSeeThrough();
+    const CutWindow cut = see ? see->Window() : CutWindow{};
+    for (const MeshRenderer* r : renderers_) {
+        if (!r->mesh || !r->material || r->material->transparent() || r->mesh->indices.empty()) continue;
+        if (ignore && ignore(*r)) continue;
+        const Mat4 model = r->transform()->localToWorldMatrix();
+        if (!SegmentHitsBox(eye, point, r->mesh->bounds().Transformed(model))) continue;
+        const bool cuttable = see && see->Cuts(r->transform());
+        const auto& v = r->mesh->vertices;
+        const auto& idx = r->mesh->indices;
+        for (size_t i = 0; i + 2 < idx.size(); i += 3) {
+            const Vec3 p0 = Vec3(model * Vec4(v[idx[i]].position, 1.0f));
+            const Vec3 p1 = Vec3(model * Vec4(v[idx[i + 1]].position, 1.0f));
+            const Vec3 p2 = Vec3(model * Vec4(v[idx[i + 2]].position, 1.0f));
+            const float t = SegmentHitsTriangle(eye, point, p0, p1, p2);
+            if (t < 0) continue;
+            if (cuttable && cut.Removes(glm::mix(eye, point, t))) continue;
+            return r;
+        }
+    }
+    return nullptr;
 }
 
 Camera* Renderer::mainCamera() const {
@@ -157,6 +254,9 @@ const FramePlan& Renderer::BuildFrame(int width, int height) {
         plan_.ambient = Vec3(0.5f);
     }
 
+    const SeeThrough* see = activeSeeThrough();
+    plan_.cut = see ? see->Window() : CutWindow{};
+
     const Frustum frustum(vp);
     items_.clear();
     for (const MeshRenderer* r : renderers_) {
@@ -168,8 +268,8 @@ const FramePlan& Renderer::BuildFrame(int width, int height) {
             ++plan_.culled;
             continue;
         }
-        items_.push_back(
-            Item{r, model, glm::dot(b.center - camPos, camFwd), r->material->EffectiveRenderQueue()});
+        items_.push_back(Item{r, model, glm::dot(b.center - camPos, camFwd),
+                              r->material->EffectiveRenderQueue(), !see || see->Cuts(r->transform())});
     }
     // Opaque: by queue, then grouped by what a draw call shares, near to far inside a group and
     // the groups of a queue by their nearest member, so the depth test spares the most shading
@@ -177,7 +277,8 @@ const FramePlan& Renderer::BuildFrame(int width, int height) {
     // then far to near.
     auto key = [](const Item& i) { return std::make_tuple(i.renderer->material->transparent(), i.queue); };
     auto group = [](const Item& i) {
-        return std::make_tuple(i.renderer->material->shader, i.renderer->mesh.get(), i.renderer->texture());
+        return std::make_tuple(i.renderer->material->shader, i.renderer->mesh.get(), i.renderer->texture(),
+                               i.cutAway);
     };
     std::sort(items_.begin(), items_.end(), [&](const Item& a, const Item& b) {
         if (key(a) != key(b)) return key(a) < key(b);
@@ -226,10 +327,11 @@ const FramePlan& Renderer::BuildFrame(int width, int height) {
             InstanceData{it.model, r.color(), Vec4(r.textureOffset(), r.textureScale())});
         const DrawBatch* last = plan_.batches.empty() ? nullptr : &plan_.batches.back();
         if (last && last->mesh == r.mesh.get() && last->texture == tex &&
-            last->shader == r.material->shader && last->queue == it.queue) {
+            last->shader == r.material->shader && last->queue == it.queue && last->cutAway == it.cutAway) {
             ++plan_.batches.back().instanceCount;
         } else {
-            plan_.batches.push_back(DrawBatch{r.mesh.get(), tex, r.material->shader, it.queue, index, 1});
+            plan_.batches.push_back(
+                DrawBatch{r.mesh.get(), tex, r.material->shader, it.queue, index, 1, it.cutAway});
         }
     }
     if (!seenTransparent) plan_.firstTransparentBatch = plan_.batches.size();

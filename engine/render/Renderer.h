@@ -4,9 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/World.h"
 #include "engine/core/Bounds.h"
+#include "engine/core/World.h"
 #include "engine/render/FramePlan.h"
+#include "engine/render/SeeThrough.h"
 #include "engine/render/UiDrawList.h"
 
 namespace bf {
@@ -16,6 +17,8 @@ class Camera;
 class Light;
 class LineRenderer;
 class CameraFollow;
+class SeeThrough;
+class CameraZone;
 class GlBackend;
 
 struct RenderStats {
@@ -63,6 +66,14 @@ class Renderer : public Subsystem {
     const FramePlan& lastPlan() const { return plan_; }
 
     Camera* mainCamera() const;
+    // The see-through window of the main camera this frame (off when it has none).
+    CutWindow cutWindow() const;
+    // The first drawn opaque renderer that hides `point` from `eye`: a surface crossed by the
+    // segment between them and not removed by the see-through window. Renderers
+    // for which `ignore` says so (the looked-at object's own parts) do not count. Null when the
+    // point can be seen.
+    const MeshRenderer* FindOccluder(const Vec3& eye, const Vec3& point,
+                                     const std::function<bool(const MeshRenderer&)>& ignore = {}) const;
     Light* mainLight() const;
 
     // Blob shadows: darkness at the centre, and the disc's size against the caster's footprint.
@@ -86,10 +97,18 @@ class Renderer : public Subsystem {
     // Camera followers enrol for their whole life, so a destroyed target is never followed.
     void Register(CameraFollow* f);
     void Unregister(CameraFollow* f);
+    void Register(SeeThrough* s);
+    void Unregister(SeeThrough* s);
+    void Register(CameraZone* z);
+    void Unregister(CameraZone* z);
+    // The first enabled camera zone holding `p`, or null.
+    const CameraZone* ZoneAt(const Vec3& p) const;
     size_t rendererCount() const { return renderers_.size(); }
 
   private:
     void AddLines(const LineRenderer& line, const Vec3& cameraPos);
+    // The main camera's enabled see-through window, or null.
+    const SeeThrough* activeSeeThrough() const;
     struct Frustum;
     void AddShadow(const MeshRenderer& r, const Bounds& b, const Frustum& frustum);
 
@@ -99,6 +118,8 @@ class Renderer : public Subsystem {
     std::vector<Light*> lights_;
     std::vector<LineRenderer*> lineRenderers_;
     std::vector<CameraFollow*> followers_;
+    std::vector<SeeThrough*> seeThroughs_;
+    std::vector<CameraZone*> zones_;
     UiDrawList ui_;
     FramePlan plan_;
     RenderStats stats_;
@@ -110,6 +131,7 @@ class Renderer : public Subsystem {
         Mat4 model;
         float depth;
         int queue;
+        bool cutAway;
     };
     std::vector<Item> items_;
     std::vector<Item> sorted_;

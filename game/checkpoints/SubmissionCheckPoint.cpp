@@ -666,7 +666,9 @@ void SubmissionCheckPoint::GainMonumentBoost(int extraMultiplier) {
     if (extraMultiplier <= 0) return;
     const int64_t boosted = static_cast<int64_t>(moneyEarnPerBone) * extraMultiplier;
     moneyEarnPerBone = static_cast<int32_t>(std::min<int64_t>(boosted, INT32_TOP / 2));
-    if (goldText) goldText->text = fmt::format("{}", adsStation ? 2 * moneyEarnPerBone : moneyEarnPerBone);
+    const int32_t shown = adsStation ? 2 * moneyEarnPerBone : moneyEarnPerBone;
+    if (goldText) goldText->text = fmt::format("{}", shown);
+    Log::Info("{} of site {} pays {} gold a bone", gameObject()->name, myLevelIndex, shown);
 }
 
 // ---------------------------------------------------------------- station pop-ups

@@ -48,9 +48,19 @@ void SaveManager::Awake() {
 }
 
 void SaveManager::Update() {
+    HearFromWriter();
     if (Input::Current().GetKeyDown(Key::Z)) DeleteSave();
     // Refused progress is written as soon as the disk takes it, even with nothing new to save.
     if (refusedWrites_ > 0 && (retryIn_ -= Time::deltaTime()) <= 0) Save();
+}
+
+void SaveManager::OnDestroy() {
+    FlushSaves();  // and says how the last write went
+    writer_.reset();
+}
+
+void SaveManager::OnApplicationFocus(bool focus) {
+    if (!focus) FlushSaves();
 }
 
 void SaveManager::Initialize() {}
@@ -208,18 +218,40 @@ bool SaveManager::Save() {
         if (Platform::Exists(path) && Platform::ReadAllText(path, old, MAX_FILE_BYTES))
             KeepCopyAside(path, old, "replaced");
     }
+    if (backgroundWrites) {
+        if (!writer_ || writer_->path() != path)
+            writer_ = std::make_unique<BackgroundWriter>(path, SYNC_WRITES, nullptr, /*logRefusals=*/false);
+        writer_->Submit([copy = save] { return copy.ToJson(); });
+        return true;
+    }
     std::string why;
-    if (!Platform::WriteAllTextAtomic(path, save.ToJson(), SYNC_WRITES, &why))
-        return Refused(
+    const bool ok = Platform::WriteAllTextAtomic(path, save.ToJson(), SYNC_WRITES, &why);
+    WriteEnded(ok, why);
+    return ok;
+}
+
+void SaveManager::WriteEnded(bool ok, const std::string& why) {
+    const std::string path = SavePath();
+    if (!ok) {
+        Refused(
             fmt::format("save not written to {}; the progress stays in memory and the next save tries again",
                         path),
             why);
+        return;
+    }
     if (refusedWrites_ > 0)
         Log::Info("save written to {} again, after {} refused writes: nothing was lost", path,
                   refusedWrites_);
     refusedWrites_ = 0;
     lastRefusal_.clear();
-    return true;
+}
+
+void SaveManager::HearFromWriter() {
+    if (!writer_) return;
+    const BackgroundWriter::Outcome last = writer_->lastOutcome();
+    if (last.version == heardVersion_) return;
+    heardVersion_ = last.version;
+    WriteEnded(last.ok, last.why);
 }
 
 bool SaveManager::Refused(const std::string& line, const std::string& why) {
@@ -234,8 +266,16 @@ bool SaveManager::Refused(const std::string& line, const std::string& why) {
     return false;
 }
 
+bool SaveManager::FlushSaves() {
+    if (!writer_) return refusedWrites_ == 0;
+    const bool ok = writer_->Flush();
+    HearFromWriter();
+    return ok;
+}
+
 void SaveManager::DeleteSave() {
     const std::string path = SavePath();
+    FlushSaves();  // a save still on its way would bring the file back
     // Once the player has deleted it, an unreadable file no longer needs guarding.
     if (Platform::Exists(path) && Platform::Delete(path)) keepFileUntouched_ = false;
     Log::Info("Delete save");

@@ -1,10 +1,12 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/core/Routine.h"
+#include "engine/platform/BackgroundWriter.h"
 #include "game/core/AIData.h"
 #include "game/core/SaveData.h"
 #include "game/core/Singleton.h"
@@ -29,6 +31,12 @@ class SaveManager : public Singleton<SaveManager> {
     static constexpr bool SYNC_WRITES = false;
     // A save is a few hundred bytes per dig site; a file far larger is not a save.
     static constexpr size_t MAX_FILE_BYTES = SaveData::MAX_BYTES;
+    // Whether saves are written off the frame: Save() copies the record and returns, a worker
+    // thread serialises it and replaces the file (versions arriving during a write are
+    // coalesced into the next one). The file is flushed when the manager goes (a scene change,
+    // the end of the game), when the focus is lost and before the save is deleted. The
+    // game's runner turns it on; off, each Save() writes before it returns.
+    static inline bool backgroundWrites = false;
 
     // The in-memory save, the only copy of progress. Empty until the loading sequence runs
     // (or a save operation runs before it).
@@ -37,6 +45,9 @@ class SaveManager : public Singleton<SaveManager> {
     void Awake() override;
     // The Z key deletes the save file (where a keyboard is attached).
     void Update() override;
+    // The last saves reach the file before the manager goes, or while the game is away.
+    void OnDestroy() override;
+    void OnApplicationFocus(bool focus) override;
 
     // Does nothing.
     void Initialize();
@@ -54,6 +65,9 @@ class SaveManager : public Singleton<SaveManager> {
     bool writesRefused() const { return refusedWrites_ > 0; }
     // How often refused progress is tried again while no other save comes.
     static constexpr float RETRY_SECONDS = 2.0f;
+    // Waits until every save made so far is on the file system. False when the last write
+    // was refused.
+    bool FlushSaves();
     // Deletes the save file; the in-memory save stays, so the next save writes it again.
     void DeleteSave();
 
@@ -118,10 +132,16 @@ class SaveManager : public Singleton<SaveManager> {
     SaveData& EnsureSave();
     // Notes a refused write; logs `why` and `line` unless they repeat the last refusal.
     bool Refused(const std::string& line, const std::string& why);
+    // What a write of the save came to (on the main thread, whichever thread wrote it).
+    void WriteEnded(bool ok, const std::string& why);
+    // Takes in the background writer's latest outcome, once.
+    void HearFromWriter();
     // The site the player stands on.
     static int32_t CurrentSite();
 
     std::vector<std::string> loadingSteps_;
+    std::unique_ptr<BackgroundWriter> writer_;  // the save file's, with background writes
+    uint64_t heardVersion_ = 0;                 // the writer's last outcome taken in
     // Whether what lies at the save path is this run's: read, found missing or written by it.
     bool fileIsOurs_ = false;
     // Set when an unreadable file could not be moved aside: writing would destroy it.

@@ -12,18 +12,21 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UITweens.h"
+#include "game/checkpoints/CodexCanvas.h"
 #include "game/helpers/AIFloatingNameText.h"
 #include "game/helpers/AINavMesh.h"
+#include "game/pets/PetInventoryCanvas.h"
+#include "game/pets/PetShopCanvas.h"
 #include "game/player/Player.h"
 #include "game/ui/Billboard.h"
 #include "game/ui/FloatingUI.h"
-#include "game/pets/PetInventoryCanvas.h"
-#include "game/pets/PetShopCanvas.h"
 #include "game/ui/InGameCanvas.h"
 
 namespace bf::game {
 
-void UIManager::Awake() { RegisterSingleton(); }
+void UIManager::Awake() {
+    RegisterSingleton();
+}
 
 void UIManager::Initialize() {
     AspectRatioHandling();
@@ -32,10 +35,12 @@ void UIManager::Initialize() {
     if (inGameCanvas) inGameCanvas->Initialize();
     if (petShopCanvas) petShopCanvas->Initialize();
     if (inventoryCanvas) inventoryCanvas->Initialize();
+    if (codexCanvas) codexCanvas->Initialize();
 }
 
-void UIManager::OnLoad(const SaveData&) {
-    // The settings panel and the codex take their saved state here once the game has them.
+void UIManager::OnLoad(const SaveData& data) {
+    if (codexCanvas) codexCanvas->OnLoad(data.playerData);
+    // The settings panel takes its saved state here once the game has it.
 }
 
 void UIManager::AspectRatioHandling() {
@@ -112,8 +117,8 @@ FloatingUI* UIManager::SpawnNewFloatUI() {
     return floating;
 }
 
-void UIManager::ShowFloatingText(const std::string& text, const Vec3& position, float duration, float fontSize,
-                                 float fadeDelay) {
+void UIManager::ShowFloatingText(const std::string& text, const Vec3& position, float duration,
+                                 float fontSize, float fadeDelay) {
     for (FloatingUI* f : floatingUIPool) {
         if (f->inUse) continue;
         f->Initialize(text, duration, fontSize, fadeDelay);

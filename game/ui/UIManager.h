@@ -36,15 +36,15 @@ class UIManager : public Singleton<UIManager> {
     static constexpr float LOADING_FILL_SECONDS = 1.0f;
 
     InGameCanvas* inGameCanvas = nullptr;
-    SettingsCanvas* settingsCanvas = nullptr;  // the settings panel (its switches so far)
-    PetShopCanvas* petShopCanvas = nullptr;    // the pet shop
+    SettingsCanvas* settingsCanvas = nullptr;       // the settings panel (its switches so far)
+    PetShopCanvas* petShopCanvas = nullptr;         // the pet shop
     PetInventoryCanvas* inventoryCanvas = nullptr;  // the pet inventory
-    HelperCanvas* helperCanvas = nullptr;      // the helper shop (its opening so far)
-    CodexCanvas* codexCanvas = nullptr;        // the codex (its new marks so far)
-    TemplateRef aiNameTemplate;      // a helper's name tag (carries an AIFloatingNameText)
-    TemplateRef floatingUITemplate;  // one floating text (carries a FloatingUI)
+    HelperCanvas* helperCanvas = nullptr;           // the helper shop (its opening so far)
+    CodexCanvas* codexCanvas = nullptr;             // the dinosaur codex
+    TemplateRef aiNameTemplate;                     // a helper's name tag (carries an AIFloatingNameText)
+    TemplateRef floatingUITemplate;                 // one floating text (carries a FloatingUI)
     Transform* floatingUIHolder = nullptr;
-    TemplateRef coinUITemplate;      // a gold-coin icon
+    TemplateRef coinUITemplate;  // a gold-coin icon
     Image* loadingPanel = nullptr;
     Image* loadingFill2 = nullptr;
     std::vector<GameObject*> coinUIPool;

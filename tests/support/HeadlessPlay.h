@@ -37,11 +37,15 @@ class HeadlessPlay : public ::testing::Test {
     // Runs `bonefield --headless` for `seconds` of game time with `script` as its input. Adverts
     // are off (rewards come at once) unless `adverts` asks for the simulated ad network.
     int Play(float seconds, const std::string& script, bool adverts = false) {
-        std::vector<std::string> args{"bonefield",  "--headless",
-                                      "--seconds",  std::to_string(seconds),
-                                      "--input",    Write("steer.txt", script),
-                                      "--data-dir", dir.path()};
+        std::vector<std::string> args{"--headless", "--seconds", std::to_string(seconds),
+                                      "--input",    Write("steer.txt", script), "--data-dir", dir.path()};
         if (!adverts) args.push_back("--no-ads");
+        return Run(args);
+    }
+    // Runs `bonefield` with these arguments.
+    static int Run(const std::vector<std::string>& arguments) {
+        std::vector<std::string> args{"bonefield"};
+        args.insert(args.end(), arguments.begin(), arguments.end());
         std::vector<const char*> argv;
         for (auto& a : args) argv.push_back(a.c_str());
         std::ostringstream out, err;
@@ -53,6 +57,31 @@ class HeadlessPlay : public ::testing::Test {
         game::SaveData save;
         EXPECT_TRUE(game::SaveData::Parse(Read(dir / "PlayerSave"), save).ok);
         return save;
+    }
+};
+
+// A script of stick moves, each held for a while, from the moment the game is playable.
+struct Steering {
+    std::ostringstream s;
+    float t = 4.5f;  // the game is playable after the splash (3 s) and loading (1.25 s)
+    Steering& Hold(float x, float y, float seconds) {
+        s << t << " stick " << x << ' ' << y << '\n';
+        t += seconds;
+        return *this;
+    }
+    std::string End(float wait) {
+        s << t << " stick 0 0\n" << t + wait << " quit\n";
+        return s.str();
+    }
+    // From the start in front of the first pit: down into it and along its rows, back and forth,
+    // five times over, breaking three layers (the first holds no bones) and picking up what lies
+    // behind, until the bag is full; along the last row to the ladder on the back wall and up it.
+    Steering& DigAFullBagAndClimbOut() {
+        Hold(0, 1, 1.1f).Hold(1, 0, 1.3f);
+        for (int pass = 0; pass < 5; ++pass)
+            for (int row = 0; row < 7; ++row)
+                Hold(0, pass % 2 == 0 ? 1 : -1, 0.28f).Hold(row % 2 == 0 ? -1 : 1, 0, 2.5f);
+        return Hold(1, 0, 0.37f).Hold(0, 1, 4.0f);
     }
 };
 

@@ -7,11 +7,13 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/render/LineRenderer.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/checkpoints/CodexCanvas.h"
+#include "game/checkpoints/CodexUI.h"
 #include "game/checkpoints/DNAShooter.h"
 #include "game/checkpoints/DinosaurAI.h"
 #include "game/checkpoints/DinosaurController.h"
@@ -75,7 +77,7 @@ struct CheckPointScene : CollectScene {
         analytics = world.CreateObject("AnalyticsManager")->AddComponent<game::AnalyticsManager>();
         helperShop = world.CreateObject("HelperCanvas")->AddComponent<game::HelperCanvas>();
         petShop = world.CreateObject("PetShopCanvas")->AddComponent<game::PetShopCanvas>();
-        codex = world.CreateObject("CodexCanvas")->AddComponent<game::CodexCanvas>();
+        codex = BuildCodex();
         ui->helperCanvas = helperShop;
         ui->petShopCanvas = petShop;
         ui->codexCanvas = codex;
@@ -95,7 +97,7 @@ struct CheckPointScene : CollectScene {
                 });
             game::ScienceLabData& lab = d.levelScienceLabData;
             lab.bonesToComplete = 20;
-            lab.dinosaurName = "Test Rex";
+            lab.dinosaurName = "Test Rex " + std::to_string(&d - levels->levelDatas.data());
             lab.startDinofillAmt = LAB_START;
             lab.kneeStartFill = LAB_KNEE;
             lab.maxDinofillAmt = LAB_TOP;
@@ -106,9 +108,53 @@ struct CheckPointScene : CollectScene {
                 return root;
             });
             lab.dinosaurAIPrefab = LiveDinosaurTemplate();
+            lab.dinoSprite = std::make_shared<Sprite>("LiveDinosaurPicture");
+            d.earnMoneyDinoData.dinoBoneSprite = std::make_shared<Sprite>("BoneDinosaurPicture");
         }
         levels->levelCap = 4;
         levels->levelPrefab = std::make_shared<const Template>([this](Transform*) { return BuildSite(); });
+        codex->Initialize();
+    }
+
+    // The codex panel with its button (hidden), badge, page buttons and one card per site.
+    game::CodexCanvas* BuildCodex() {
+        GameObject* root = world.CreateObject("CodexCanvas");
+        root->AddComponent<Canvas>();
+        RectTransform::Of(root);
+        auto* c = root->AddComponent<game::CodexCanvas>();
+        auto button = [&](const char* name, Transform* parent) {
+            GameObject* go = world.CreateObject(name, parent);
+            RectTransform::Of(go);
+            return go->AddComponent<Button>();
+        };
+        c->codexButton = button("CodexButton", root->transform());
+        c->codexButton->gameObject()->SetActive(false);
+        c->alertBadge = world.CreateObject("AlertBadge", c->codexButton->transform());
+        c->alertBadge->SetActive(false);
+        c->blackBG = RectTransform::Of(world.CreateObject("BlackBG", root->transform()));
+        c->panel = RectTransform::Of(world.CreateObject("Panel", root->transform()));
+        c->panelBG = Child<Image>("PanelBG", c->panel->transform());
+        c->fossilPageSprite = std::make_shared<Sprite>("FossilPage");
+        c->dinoPageSprite = std::make_shared<Sprite>("DinoPage");
+        c->closeButton = button("Close", c->panel->transform());
+        c->fossilPageButton = button("FossilTab", c->panel->transform());
+        c->dinoPageButton = button("DinoTab", c->panel->transform());
+        for (int k = 0; k < 4; ++k) {
+            GameObject* card = world.CreateObject("Card", c->panel->transform());
+            RectTransform::Of(card);
+            auto* ui = card->AddComponent<game::CodexUI>();
+            ui->dinoName = Child<Text>("Name", card->transform());
+            ui->dinoIMG = Child<Image>("Picture", card->transform());
+            ui->unknownIMG = Child<Image>("Unknown", card->transform());
+            ui->bgIMG = Child<Image>("Back", card->transform());
+            ui->nameFlashIMG = Child<Image>("NameFlash", card->transform());
+            ui->dinoFlashIMG = Child<Image>("PictureFlash", card->transform());
+            for (Image* flash : {ui->nameFlashIMG, ui->dinoFlashIMG}) flash->gameObject()->SetActive(false);
+            c->codexUIList.push_back(ui);
+        }
+        for (RectTransform* r : {c->blackBG, c->panel}) r->gameObject()->SetActive(false);
+        c->closeButton->gameObject()->SetActive(false);
+        return c;
     }
 
     // ---- building

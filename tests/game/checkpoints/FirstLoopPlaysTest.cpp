@@ -16,20 +16,7 @@ namespace {
 // the first site's loop; what happened is read back from the log and the save file.
 using FirstLoopPlays = test::HeadlessPlay;
 
-// A script of stick moves, each held for a while.
-struct Steering {
-    std::ostringstream s;
-    float t = 4.5f;  // the game is playable after the splash (3 s) and loading (1.25 s)
-    Steering& Hold(float x, float y, float seconds) {
-        s << t << " stick " << x << ' ' << y << '\n';
-        t += seconds;
-        return *this;
-    }
-    std::string End(float wait) {
-        s << t << " stick 0 0\n" << t + wait << " quit\n";
-        return s.str();
-    }
-};
+using test::Steering;
 
 // From the start in front of the pit: down into it and along its rows, back and forth, five
 // times over, breaking three layers (the first holds no bones) and picking up what lies behind,
@@ -38,11 +25,7 @@ struct Steering {
 // front of the site into the helper hub and wait there while it is paid for.
 std::string FirstLoopScript() {
     Steering s;
-    s.Hold(0, 1, 1.1f).Hold(1, 0, 1.3f);
-    for (int pass = 0; pass < 5; ++pass)
-        for (int row = 0; row < 7; ++row)
-            s.Hold(0, pass % 2 == 0 ? 1 : -1, 0.28f).Hold(row % 2 == 0 ? -1 : 1, 0, 2.5f);
-    s.Hold(1, 0, 0.37f).Hold(0, 1, 4.0f);                                      // to the ladder and up
+    s.DigAFullBagAndClimbOut();
     s.Hold(-1, 0, 0.9f).Hold(0, -1, 4.8f).Hold(-1, 0, 0.7f).Hold(0, 0, 3.0f);  // to the station; sell
     s.Hold(1, 0, 4.55f).Hold(0, 0, 3.0f);                                      // into the helper hub; pay
     return s.End(0.5f);

@@ -45,7 +45,7 @@ struct ScienceLab : test::CheckPointScene {
     float Yaw(Transform* t) const { return Math::ToEuler(t->rotation()).y; }
     float LabMarker() const { return L()->scienceLabDinosaurController->quad->localPosition().y; }
     std::string Given() const { return L()->monumentBuiltText->text; }
-    int Saved() const {
+    int SavedGiven() const {
         return save->currentSaveFile->levelData.checkPointSubmittedAmtDataList[0].monumentCheckPoint;
     }
     int DinoparkEvents() const { return Events(AnalyticsManager::LOGEVENTTYPE::FTUE_DINOPARK_UNLOCKED); }
@@ -74,7 +74,7 @@ TEST_F(ScienceLab, BoughtOnItsPadItOpensTwoFramesLaterThenTheLockFogAndDoorsGo) 
     EXPECT_FALSE(L()->monumentUnlockCanvas->activeSelf());
     EXPECT_TRUE(L()->monumentBuiltCanvas->activeSelf());
     EXPECT_EQ(Given(), "0 / 20");
-    EXPECT_EQ(L()->dinosaurNameText->text, "Test Rex");
+    EXPECT_EQ(L()->dinosaurNameText->text, "Test Rex 0");
     EXPECT_TRUE(Shown(L()->scienceLabFTUE));
     EXPECT_TRUE(save->currentSaveFile->levelData.monumentsUnlocked[0]);
     EXPECT_EQ(DinoparkEvents(), 1);
@@ -137,9 +137,15 @@ TEST_P(Loading, RestoresTheLabInEachState) {
     EXPECT_EQ(Site(0)->dinoLiveCompleted, c.live);
     EXPECT_EQ(Station(0)->goldText->text, c.live ? "3" : "1");
     EXPECT_EQ(Ads(0)->goldText->text, c.live ? "6" : "2");
-    EXPECT_EQ(codex->currentCodexNewState, c.live ? CodexNewState::DINO : CodexNewState::NONE);
+    // A restored live dinosaur marks the codex again: it turns to the dinosaur page and, the
+    // first time, reveals the codex button and records that.
+    EXPECT_EQ(codex->onFossil, !c.live);
+    EXPECT_EQ(codex->IsActive(), c.live);
     EXPECT_EQ(DinoparkEvents(), 0) << "never on load";
-    EXPECT_FALSE(SaveOnDisk()) << "restoring writes nothing";
+    EXPECT_EQ(SaveOnDisk(), c.live) << "restoring writes nothing but the codex's first mark";
+    if (c.live) {
+        EXPECT_TRUE(Saved().playerData.shownCodex);
+    }
     EXPECT_FALSE(L()->monumentFlash->activeSelf());
 }
 
@@ -215,7 +221,7 @@ TEST_F(ScienceLab, CompletionReleasesTheDinosaurBoostsTheStationsAndSinksTheShoo
     StandInTheDonationVolume();
     ASSERT_TRUE(RunFor([&] { return L()->monumentFinished; }, 0.5f));
     EXPECT_EQ(Given(), SubmissionCheckPoint::completedString);
-    EXPECT_EQ(Saved(), 20);
+    EXPECT_EQ(SavedGiven(), 20);
     EXPECT_TRUE(Site(0)->dinoLiveCompleted);
     EXPECT_EQ(Station(0)->moneyEarnPerBone, 3);
     EXPECT_EQ(Ads(0)->goldText->text, "6");
@@ -224,8 +230,8 @@ TEST_F(ScienceLab, CompletionReleasesTheDinosaurBoostsTheStationsAndSinksTheShoo
     ASSERT_NE(L()->liveDinosaur, nullptr);
     EXPECT_EQ(L()->liveDinosaur->transform()->parent(), L()->dinoScienceLabSpawnPoint);
     EXPECT_EQ(L()->liveDinosaur->prevAnimString, "Roar");
-    EXPECT_EQ(codex->currentCodexNewState, CodexNewState::DINO);
-    EXPECT_EQ(codex->currentAnimatingIndex, -1);
+    EXPECT_FALSE(codex->onFossil) << "the codex turned to the new dinosaur";
+    EXPECT_TRUE(codex->IsActive());
     EXPECT_EQ(Events(AnalyticsManager::LOGEVENTTYPE::COMPLETED_MONUMENT), 1);
 
     // The shooter sinks 50 units over 1.2 s and is hidden.
@@ -261,7 +267,7 @@ TEST_F(ScienceLab, LeavingSavesTheCountAndClosesAWrongBoneBubble) {
     Run(PopUpAnimation::SECONDS + 2 * DT);
     EXPECT_FALSE(Shown(L()->speechBubblePop));
     EXPECT_FALSE(L()->showingWrongItem);
-    EXPECT_EQ(Saved(), 3);
+    EXPECT_EQ(SavedGiven(), 3);
     EXPECT_EQ(pc->currentCollectibleCounter, 2);
 }
 

@@ -42,7 +42,8 @@ SaveData Version(int32_t v) {
         s.levelData.helperHubsUnlocked.push_back(i < sites - 1);
         s.levelData.petHubsUnlocked.push_back((v + i) % 3 == 0);
         AIShopSaveData shop;
-        for (int k = 0; k < AIShopSaveData::SLOT_COUNT; ++k) shop.aiShopSaveData[k] = {k <= i, (v + k) % 9, k == 3};
+        for (int k = 0; k < AIShopSaveData::SLOT_COUNT; ++k)
+            shop.aiShopSaveData[k] = {k <= i, (v + k) % 9, k == 3};
         s.levelData.aiShopSaveData.push_back(shop);
         s.levelData.loggedDinoEventList.push_back(i == 0);
         s.levelData.checkPointUnlockAmtDataList.push_back({v % 1000, v % 333, i, v % 5000});
@@ -54,10 +55,12 @@ SaveData Version(int32_t v) {
 // Versions each child writes: child k writes from k * PER_CHILD on.
 constexpr int32_t PER_CHILD = 500'000;
 
-// The child: loads the save like the game does, tells the parent it has saved once, then
-// saves new versions as fast as it can until it is killed.
-[[noreturn]] void SaveUntilKilled(int32_t first, int readyFd) {
+// The child: loads the save like the game does, tells the parent it has saved once (and, with
+// saves written off the frame, that the save is on the file), then saves new versions as fast
+// as it can until it is killed.
+[[noreturn]] void SaveUntilKilled(int32_t first, int readyFd, bool background) {
     ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    SaveManager::backgroundWrites = background;
     {
         World world;
         auto* sm = world.CreateObject("SaveManager")->AddComponent<SaveManager>();
@@ -67,6 +70,7 @@ constexpr int32_t PER_CHILD = 500'000;
             sm->currentSaveFile = Version(v);
             if (!sm->Save()) ::_exit(3);
             if (v == first) {
+                if (!sm->FlushSaves()) ::_exit(5);
                 const char ready = 1;
                 if (::write(readyFd, &ready, 1) != 1) ::_exit(4);
             }
@@ -77,7 +81,10 @@ constexpr int32_t PER_CHILD = 500'000;
 
 }  // namespace
 
-TEST(SaveKill, KilledAtRandomInstantsTheFileIsAlwaysOneWholeVersion) {
+class SaveKill : public ::testing::TestWithParam<bool> {};
+
+// Saves written before Save() returns, and saves written off the frame by the writer thread.
+TEST_P(SaveKill, KilledAtRandomInstantsTheFileIsAlwaysOneWholeVersion) {
     test::ScopedDataDir data;
     const std::string path = data / "PlayerSave";
     ASSERT_TRUE(Platform::WriteAllText(path, Version(0).ToJson()));
@@ -94,7 +101,7 @@ TEST(SaveKill, KilledAtRandomInstantsTheFileIsAlwaysOneWholeVersion) {
         ASSERT_GE(pid, 0);
         if (pid == 0) {
             ::close(ready[0]);
-            SaveUntilKilled(first, ready[1]);
+            SaveUntilKilled(first, ready[1], GetParam());
         }
         ::close(ready[1]);
         char byte = 0;
@@ -104,8 +111,10 @@ TEST(SaveKill, KilledAtRandomInstantsTheFileIsAlwaysOneWholeVersion) {
         ::kill(pid, SIGKILL);
         int status = 0;
         ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-        ASSERT_TRUE(started) << "kill " << k << ": the child stopped before its first save, status " << status;
-        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "kill " << k << ": status " << status;
+        ASSERT_TRUE(started) << "kill " << k << ": the child stopped before its first save, status "
+                             << status;
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
+            << "kill " << k << ": status " << status;
         if (fs::exists(path + ".tmp")) ++killsMidWrite;
 
         std::string text;
@@ -123,3 +132,9 @@ TEST(SaveKill, KilledAtRandomInstantsTheFileIsAlwaysOneWholeVersion) {
     // interrupts saves rather than the pauses between them.
     EXPECT_GT(killsMidWrite, 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Writes, SaveKill, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? std::string("OffTheFrame")
+                                               : std::string("BeforeSaveReturns");
+                         });

@@ -10,6 +10,7 @@
 #include <functional>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "content/Scenes.h"
@@ -825,4 +826,54 @@ TEST_F(SaveScene, UnreadableFileThatCannotBeMovedAsideIsNeverWrittenOver) {
     sm().SavePlayerGold(6);
     EXPECT_FALSE(log.Contains("holds an unreadable save")) << "with the file gone, saving is tried again";
     EXPECT_TRUE(log.Contains("cannot write " + save)) << "(this folder is too deep for the temporary file)";
+}
+
+// ---------------------------------------------------------------- saves off the frame
+
+namespace {
+struct BackgroundSaves {
+    bool was = std::exchange(SaveManager::backgroundWrites, true);
+    ~BackgroundSaves() { SaveManager::backgroundWrites = was; }
+};
+}  // namespace
+
+// With saves written off the frame (as the game runs), a burst of saves ends as the newest
+// version on the file; the file is complete when the scene is replaced (the next scene loads
+// it), when the save is deleted, and when the game ends; a refused write is logged and the next
+// save writes everything.
+TEST_F(SaveScene, SavesOffTheFrameReachTheFileBeforeTheSceneGoesAndNothingIsLost) {
+    BackgroundSaves background;
+    StartGame();
+    for (int32_t gold = 1; gold <= 200; ++gold) sm().SavePlayerGold(gold);
+    ASSERT_TRUE(sm().FlushSaves());
+    EXPECT_EQ(ReadFile(path()), sm().currentSaveFile->ToJson());
+
+    sm().SavePlayerGold(500);
+    world->LoadScene(content::GAME_SCENE);
+    world->Step(DT);  // the old scene goes, the new one loads the file
+    world->Step(DT);
+    ASSERT_TRUE(sm().currentSaveFile);
+    EXPECT_EQ(sm().currentSaveFile->playerData.gold, 500);
+
+    log.Clear();
+    fs::create_directories(path() + ".tmp/in-the-way");
+    sm().SavePlayerGem(3);
+    EXPECT_FALSE(sm().FlushSaves());
+    EXPECT_EQ(log.Count("save not written to " + path()), 1);
+    fs::remove_all(path() + ".tmp");
+    sm().SavePlayerExp(7);
+    ASSERT_TRUE(sm().FlushSaves());
+    SaveData onDisk;
+    ASSERT_TRUE(SaveData::Load(ReadFile(path()), onDisk).readable);
+    EXPECT_EQ(onDisk, *sm().currentSaveFile);
+    EXPECT_EQ(onDisk.playerData.gem, 3);
+
+    sm().SavePlayerGold(30);
+    sm().DeleteSave();
+    EXPECT_FALSE(fs::exists(path())) << "a save on its way does not bring the file back";
+
+    sm().SavePlayerGold(40);
+    world.reset();
+    ASSERT_TRUE(SaveData::Load(ReadFile(path()), onDisk).readable);
+    EXPECT_EQ(onDisk.playerData.gold, 40);
 }

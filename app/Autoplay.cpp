@@ -1,0 +1,540 @@
+#include "app/Autoplay.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/nav/Navigation.h"
+#include "engine/physics/Collider.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UISystem.h"
+#include "game/checkpoints/SubmissionCheckPoint.h"
+#include "game/collectibles/CollectibleManager.h"
+#include "game/collectibles/FossilCollectible.h"
+#include "game/dig/Dirt.h"
+#include "game/dig/DirtArea.h"
+#include "game/dig/DirtLevel.h"
+#include "game/dig/Ladder.h"
+#include "game/dig/LadderTrigger.h"
+#include "game/dig/Level.h"
+#include "game/dig/LevelManager.h"
+#include "game/player/Player.h"
+#include "game/player/PlayerController.h"
+#include "game/ui/UIManager.h"
+
+namespace bf::app {
+
+namespace {
+// How often the bot looks again at what to do, in simulated seconds.
+constexpr float DECIDE_EVERY = 0.25f;
+// Standing still this long while pushing the stick counts as blocked.
+constexpr float BLOCKED_SECONDS = 1.5f;
+constexpr float WIGGLE_SECONDS = 0.6f;
+
+std::string Lower(std::string s) {
+    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+float Flat(const Vec3& a, const Vec3& b) {
+    return glm::length(Vec2(a.x - b.x, a.z - b.z));
+}
+
+game::Level* Site(int index) {
+    auto* lm = game::LevelManager::instance();
+    if (!lm || index < 0 || index >= static_cast<int>(lm->activeLevelArea.size())) return nullptr;
+    return lm->activeLevelArea[static_cast<size_t>(index)];
+}
+
+int32_t Remaining(const game::SubmissionCheckPoint* cp) {
+    return std::max<int32_t>(0, cp->myUnlockCost - cp->moneyReceived);
+}
+
+// The pit's walls in x and z (a block is two units across: its centre lies one in from the wall).
+bool PitBounds(game::Level* site, Vec2& lo, Vec2& hi) {
+    game::DirtLevel* layer = site->dirtArea ? site->dirtArea->currentActiveDirtLevel : nullptr;
+    if (!layer || layer->spawnedDirt.empty()) return false;
+    lo = Vec2(std::numeric_limits<float>::max());
+    hi = Vec2(std::numeric_limits<float>::lowest());
+    for (game::Dirt* dirt : layer->spawnedDirt) {
+        if (!dirt) continue;
+        const Vec3 q = dirt->transform()->position();
+        lo = glm::min(lo, Vec2(q.x, q.z) - Vec2(1.0f));
+        hi = glm::max(hi, Vec2(q.x, q.z) + Vec2(1.0f));
+    }
+    return true;
+}
+
+// Inside the pit's walls and below the surface around it.
+bool InPit(game::Level* site, const Vec3& p, float surface) {
+    Vec2 lo, hi;
+    if (p.y > surface - 0.5f || !PitBounds(site, lo, hi)) return false;
+    return p.x > lo.x - 0.2f && p.x < hi.x + 0.2f && p.z > lo.y - 0.2f && p.z < hi.y + 0.2f;
+}
+
+// Whether the segment a-b passes through the box lo-hi (slab test).
+bool SegmentCrossesBox(Vec2 a, Vec2 b, Vec2 lo, Vec2 hi) {
+    float t0 = 0, t1 = 1;
+    const Vec2 d = b - a;
+    for (int i = 0; i < 2; ++i) {
+        if (std::abs(d[i]) < 1e-6f) {
+            if (a[i] < lo[i] || a[i] > hi[i]) return false;
+            continue;
+        }
+        float u = (lo[i] - a[i]) / d[i], v = (hi[i] - a[i]) / d[i];
+        if (u > v) std::swap(u, v);
+        t0 = std::max(t0, u);
+        t1 = std::min(t1, v);
+        if (t0 > t1) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+Autoplay::Autoplay(World& world, uint64_t seed) : world_(world), random_(seed ^ 0x5eedb07ULL) {}
+
+bool Autoplay::GameReady() const {
+    auto* ui = game::UIManager::instance();
+    return world_.activeScene() == "Game" && game::PlayerController::instance() && game::Player::instance() &&
+           game::LevelManager::instance() && ui &&
+           !(ui->loadingPanel && ui->loadingPanel->gameObject()->activeInHierarchy());
+}
+
+Vec3 Autoplay::DiggerPosition() const {
+    return game::PlayerController::instance()->transform()->position();
+}
+
+int Autoplay::Unlocks() const {
+    int n = 0;
+    auto* lm = game::LevelManager::instance();
+    for (game::Level* level : lm->activeLevelArea)
+        if (level)
+            for (game::SubmissionCheckPoint* cp : level->submissionCheckPoints)
+                if (cp && cp->unlock && cp->unlocked) ++n;
+    return n;
+}
+
+void Autoplay::Tick(float dt) {
+    Input& input = Input::Of(world_);
+    clock_ += dt;
+    // A press lasts one frame.
+    if (pointerDown_) {
+        input.PushPointer(PointerEventType::Up, pointerAt_);
+        pointerDown_ = false;
+        return;
+    }
+    if (!GameReady()) {
+        ReleaseStick();
+        return;
+    }
+    auto* player = game::Player::instance();
+    auto* lm = game::LevelManager::instance();
+    game::Level* site = Site(lm->currentLevel);
+    int depth = site && site->dirtArea ? site->dirtArea->upperCurrentLevel : 0;
+    maxGold_ = std::max<int64_t>(maxGold_, player->Gold());
+    maxDepth_ = std::max(maxDepth_, depth);
+    const int64_t key = static_cast<int64_t>(player->Gold()) * 131 + depth * 7919 + Unlocks() * 104729 +
+                        lm->currentLevel * 1299709 + player->collectibleAmt * 15485863;
+    if (key != progressKey_) {
+        progressKey_ = key;
+        sinceProgress_ = 0;
+        saidStuck_ = false;
+    } else if ((sinceProgress_ += dt) >= STUCK_SECONDS && !saidStuck_) {
+        const Vec3 p = DiggerPosition();
+        Log::Warning(
+            "autoplay: stuck for {:.0f} s while {} (the digger at ({:.1f}, {:.1f}, {:.1f}), site {}, bag "
+            "{}/{}, "
+            "gold {})",
+            sinceProgress_, goal_, p.x, p.y, p.z, lm->currentLevel, player->collectibleAmt,
+            player->maxCarryCapacity, player->Gold());
+        std::vector<Vec3> corners;
+        std::string path = "no path";
+        if (hasTarget_ && world_.Get<Navigation>().CalculatePath(p, target_, corners)) {
+            path = "path";
+            for (const Vec3& c : corners) path += fmt::format(" ({:.1f}, {:.1f}, {:.1f})", c.x, c.y, c.z);
+        }
+        Log::Warning("autoplay: heading for ({:.1f}, {:.1f}, {:.1f}) by {}", target_.x, target_.y, target_.z,
+                     path);
+        saidStuck_ = true;
+        ++stuckReports_;
+    }
+    if ((decideIn_ -= dt) <= 0) {
+        decideIn_ = DECIDE_EVERY;
+        // Panels that open by themselves (a level-up, a shop reached on the way) are closed
+        // the way a player would, by their own button.
+        if (PressButtonNamed({"ok", "close", "exit", "continue", "collect"})) return;
+        Decide();
+    }
+    Steer(dt);
+    if (std::getenv("BF_AUTOPLAY_TRACE") &&
+        static_cast<int>(clock_ * 2) != static_cast<int>((clock_ - dt) * 2)) {
+        const Vec3 p = DiggerPosition();
+        auto* pc = game::PlayerController::instance();
+        Log::Info(
+            "autoplay trace: at ({:.2f}, {:.2f}, {:.2f}) stick ({:.2f}, {:.2f}) target ({:.1f}, {:.1f}, "
+            "{:.1f}) "
+            "ladder {} dirt {} hit {} liftControl {}",
+            p.x, p.y, p.z, lastStick_.x, lastStick_.y, target_.x, target_.y, target_.z, pc->onLadder,
+            pc->onDirt, pc->hitDirt, pc->liftControl);
+    }
+}
+
+game::SubmissionCheckPoint* Autoplay::CheapestUnlock(int siteIndex) const {
+    game::Level* site = Site(siteIndex);
+    if (!site) return nullptr;
+    game::SubmissionCheckPoint* best = nullptr;
+    for (game::SubmissionCheckPoint* cp : site->submissionCheckPoints) {
+        if (!cp || !cp->unlock || cp->unlocked || cp->isMaxLevelUnlocker || !cp->unlockCollider) continue;
+        if (!cp->unlockCollider->gameObject()->activeInHierarchy()) continue;
+        if (!best || Remaining(cp) < Remaining(best)) best = cp;
+    }
+    return best;
+}
+
+bool Autoplay::NearestDigTarget(Vec3& out) const {
+    auto* lm = game::LevelManager::instance();
+    game::Level* site = Site(lm->currentLevel);
+    if (!site || !site->dirtArea) return false;
+    const Vec3 me = DiggerPosition();
+    float best = std::numeric_limits<float>::max();
+    bool found = false;
+    // Bones that lie free first: they are what the bag is for.
+    if (auto* cm = game::CollectibleManager::instance())
+        for (game::FossilCollectible* bone : cm->spawnedFossilCollectibles) {
+            if (!bone || !bone->canCollect || bone->taken || bone->unload ||
+                bone->fossilID != lm->currentLevel)
+                continue;
+            if (!bone->gameObject()->activeInHierarchy()) continue;
+            const Vec3 p = bone->transform()->position();
+            const float d = Flat(p, me) + std::abs(p.y - me.y) * 4;
+            if (d < best) {
+                best = d;
+                out = p;
+                found = true;
+            }
+        }
+    if (found) return true;
+    game::DirtLevel* layer = site->dirtArea->currentActiveDirtLevel;
+    if (!layer) return false;
+    for (game::Dirt* dirt : layer->spawnedDirt) {
+        if (!dirt || !dirt->active || !dirt->gameObject()->activeInHierarchy()) continue;
+        const Vec3 p = dirt->transform()->position();
+        // Nearest first, with a pull towards the front rows so the layer is cleared in sweeps.
+        const float d = Flat(p, me);
+        if (d < best) {
+            best = d;
+            out = p;
+            found = true;
+        }
+    }
+    return found;
+}
+
+void Autoplay::Decide() {
+    auto* player = game::Player::instance();
+    auto* pc = game::PlayerController::instance();
+    auto* lm = game::LevelManager::instance();
+    if (pc->onLift) {
+        goal_ = "riding the lift";
+        hasTarget_ = false;
+        return;
+    }
+    game::Level* site = Site(lm->currentLevel);
+    if (!site) return;
+    // Paying: stay on the pad while the ticks take gold.
+    if (payingAt_) {
+        if (payingAt_->unlocked || player->Gold() <= 0) {
+            if (payingAt_->unlocked) Log::Info("autoplay: {} is open", payingAt_->gameObject()->name);
+            payingAt_ = nullptr;
+        } else {
+            plan_ = Plan::Pay;
+            return;
+        }
+    }
+    const bool full = player->IsCarryFull();
+    // A sale goes on until the bag is empty (one bone every 0.05 s).
+    const bool selling = plan_ == Plan::Sell && player->collectibleAmt > 0;
+    game::SubmissionCheckPoint* station = nullptr;
+    for (game::SubmissionCheckPoint* cp : site->submissionCheckPoints)
+        if (cp && cp->earnMoney) station = cp;
+    // Sell a full bag; sell what is carried too when the pit holds nothing more to take.
+    Vec3 dig;
+    const bool canDig = NearestDigTarget(dig);
+    if ((full || selling || (!canDig && player->collectibleAmt > 0)) && station) {
+        plan_ = Plan::Sell;
+        goal_ = fmt::format("selling {} bones at the station", player->collectibleAmt);
+        // Where the site sends its helpers to sell: the middle of the station's selling volume.
+        target_ = site->aiMoneyPos ? site->aiMoneyPos->position() : station->transform()->position();
+        arriveWithin_ = 0.4f;
+        hasTarget_ = true;
+        return;
+    }
+    // Spend on the cheapest unlock of this site once the purse covers it.
+    if (player->collectibleAmt == 0 || full) {
+        if (game::SubmissionCheckPoint* unlock = CheapestUnlock(lm->currentLevel);
+            unlock && player->Gold() >= Remaining(unlock) && Remaining(unlock) > 0) {
+            plan_ = Plan::Pay;
+            payingAt_ = unlock;
+            goal_ = fmt::format("paying {} gold into {}", Remaining(unlock), unlock->gameObject()->name);
+            target_ = unlock->unlockCollider->transform()->position();
+            arriveWithin_ = 0.3f;
+            hasTarget_ = true;
+            return;
+        }
+    }
+    // A next site that is open: cross to it once this one's unlocks are paid.
+    if (lm->currentLevel + 1 < static_cast<int>(lm->activeLevelArea.size()) &&
+        !CheapestUnlock(lm->currentLevel) && player->collectibleAmt == 0) {
+        if (game::Level* next = Site(lm->currentLevel + 1); next && next->dirtArea) {
+            plan_ = Plan::Cross;
+            goal_ = fmt::format("crossing the bridge to site {}", lm->currentLevel + 1);
+            target_ = next->dirtArea->transform()->position();
+            arriveWithin_ = 2.0f;
+            hasTarget_ = true;
+            return;
+        }
+    }
+    if (canDig) {
+        plan_ = Plan::Dig;
+        goal_ = fmt::format("digging at depth {} ({} bones in the bag)",
+                            site->dirtArea ? site->dirtArea->upperCurrentLevel : 0, player->collectibleAmt);
+        target_ = dig;
+        arriveWithin_ = 0.0f;  // a block is dug by running into it, not by standing on it
+        hasTarget_ = true;
+        return;
+    }
+    goal_ = "waiting for the pit";
+    hasTarget_ = false;
+}
+
+void Autoplay::Steer(float dt) {
+    auto* pc = game::PlayerController::instance();
+    if (pc->onLift) {
+        ReleaseStick();
+        return;
+    }
+    const Vec3 me = DiggerPosition();
+    // Blocked: a push somewhere else for a moment.
+    if (wiggleFor_ > 0) {
+        wiggleFor_ -= dt;
+        StickTowards(wiggle_);
+        return;
+    }
+    if (!hasTarget_) {
+        ReleaseStick();
+        return;
+    }
+    if (pc->onLadder) {
+        // Up the rungs when the goal is above, down when below; held up on the rungs (a block
+        // under the ladder), a push sideways lets go.
+        if ((stillFor_ += dt) > BLOCKED_SECONDS) {
+            if (std::abs(me.y - lastPosition_.y) < 0.2f) {
+                wiggleFor_ = WIGGLE_SECONDS;
+                wiggle_ = Vec2(random_.Value() < 0.5f ? -1.0f : 1.0f, 0.0f);
+            }
+            stillFor_ = 0;
+            lastPosition_ = me;
+        }
+        StickTowards(Vec2(0.0f, target_.y > me.y - 0.5f ? 1.0f : -1.0f));
+        return;
+    }
+    if (!WalkTo(target_, arriveWithin_)) {
+        ReleaseStick();
+        stillFor_ = 0;
+        lastPosition_ = me;
+        return;
+    }
+    // Blocked: hardly any way made over the last moments while pushing (a body pressed into a
+    // wall shivers in place, so single frames are no measure).
+    if ((stillFor_ += dt) > BLOCKED_SECONDS) {
+        if (Flat(me, lastPosition_) < 0.3f) {
+            wiggleFor_ = WIGGLE_SECONDS;
+            const float a = random_.Range(0.0f, 6.2831853f);
+            wiggle_ = Vec2(std::cos(a), std::sin(a));
+        }
+        stillFor_ = 0;
+        lastPosition_ = me;
+    }
+}
+
+// Pushes the stick along the navigation path to `target`; false once there. The pit's floor
+// and the surface meet only at the ladder: the way between them goes up or down its rungs.
+bool Autoplay::WalkTo(const Vec3& target, float arriveWithin) {
+    const Vec3 me = DiggerPosition();
+    if (Flat(me, target) <= arriveWithin && std::abs(me.y - target.y) < 2.5f) return false;
+    auto* lm = game::LevelManager::instance();
+    game::Level* site = Site(lm->currentLevel);
+    if (site && site->dirtArea && site->dirtArea->ladder && site->dirtArea->upperCurrentLevel > 0) {
+        const float surface = site->transform()->position().y;
+        const bool meInPit = InPit(site, me, surface);
+        const bool targetInPit = InPit(site, target, surface);
+        game::Ladder* ladder = site->dirtArea->ladder;
+        if (meInPit && !targetInPit && ladder->downTrigger) {
+            const Vec3 foot = ladder->downTrigger->transform()->position();
+            if (Flat(me, foot) > 0.6f) return WalkTo(Vec3(foot.x, me.y, foot.z), 0.5f), true;
+            StickTowards(Vec2(0.0f, 1.0f));  // into the rungs: the climb starts
+            return true;
+        }
+        if (!meInPit && targetInPit && ladder->topOfLadder) {
+            const Vec3 top = ladder->topOfLadder->transform()->position();
+            if (Flat(me, top) > 0.6f) return WalkTo(Vec3(top.x, me.y, top.z), 0.5f), true;
+            StickTowards(Vec2(0.0f, -1.0f));  // over the rim onto the rungs: the climb down starts
+            return true;
+        }
+    }
+    std::vector<Vec3> corners;
+    Vec3 next = target;
+    // Out of the pit the path starts on the surface, never on the pit's floor below.
+    Vec3 from = me;
+    if (site && site->dirtArea && !InPit(site, me, site->transform()->position().y))
+        from.y = std::max(me.y, site->transform()->position().y) + 1.0f;
+    const bool pathFound = world_.Get<Navigation>().CalculatePath(from, target, corners);
+    if (std::getenv("BF_AUTOPLAY_TRACE") && std::getenv("BF_AUTOPLAY_PATHS")) {
+        std::string path;
+        for (const Vec3& c : corners) path += fmt::format(" ({:.1f}, {:.1f}, {:.1f})", c.x, c.y, c.z);
+        Log::Info("autoplay path from ({:.1f}, {:.1f}, {:.1f}):{}", from.x, from.y, from.z, path);
+    }
+    if (pathFound && corners.size() >= 2) {
+        // The first corner far enough away to steer by; a climb or a drop (a ladder or lift link)
+        // is walked into horizontally.
+        for (size_t i = 1; i < corners.size(); ++i) {
+            next = corners[i];
+            if (Flat(corners[i], me) > 0.3f) break;
+        }
+    }
+    // On the surface the way goes round an opened pit, never over its edge.
+    Vec2 lo, hi;
+    if (site && site->dirtArea && site->dirtArea->upperCurrentLevel > 0 && PitBounds(site, lo, hi) &&
+        !InPit(site, me, site->transform()->position().y)) {
+        lo -= Vec2(0.8f);
+        hi += Vec2(0.8f);
+        const Vec2 a(me.x, me.z), b(next.x, next.z);
+        if (a.x > lo.x && a.x < hi.x && a.y > lo.y && a.y < hi.y) {
+            // On the rim: first away from the edge, straight out from the nearest wall.
+            const float gaps[] = {a.x - lo.x, hi.x - a.x, a.y - lo.y, hi.y - a.y};
+            const Vec2 outs[] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
+            int side =
+                static_cast<int>(std::min_element(std::begin(gaps), std::end(gaps)) - std::begin(gaps));
+            next = Vec3(a.x + outs[side].x * 2.0f, me.y, a.y + outs[side].y * 2.0f);
+        } else if (SegmentCrossesBox(a, b, lo, hi)) {
+            // Round the pit by one corner or two neighbouring ones, whichever way is shorter;
+            // a corner already reached leads on to the next.
+            const Vec2 c[] = {{lo.x - 0.7f, lo.y - 0.7f},
+                              {hi.x + 0.7f, lo.y - 0.7f},
+                              {hi.x + 0.7f, hi.y + 0.7f},
+                              {lo.x - 0.7f, hi.y + 0.7f}};
+            auto clear = [&](Vec2 p, Vec2 q) { return !SegmentCrossesBox(p, q, lo, hi); };
+            float best = std::numeric_limits<float>::max();
+            Vec2 first = b;
+            for (int i = 0; i < 4; ++i) {
+                if (!clear(a, c[i])) continue;
+                if (clear(c[i], b)) {
+                    const float cost = glm::length(c[i] - a) + glm::length(b - c[i]);
+                    if (cost < best) {
+                        best = cost;
+                        first = glm::length(c[i] - a) > 0.5f ? c[i] : b;
+                    }
+                }
+                for (int step : {1, 3}) {
+                    const Vec2 c2 = c[(i + step) % 4];
+                    if (!clear(c2, b)) continue;
+                    const float cost = glm::length(c[i] - a) + glm::length(c2 - c[i]) + glm::length(b - c2);
+                    if (cost < best) {
+                        best = cost;
+                        first = glm::length(c[i] - a) > 0.5f ? c[i] : c2;
+                    }
+                }
+            }
+            next = Vec3(first.x, me.y, first.y);
+        }
+    }
+    Vec2 d(next.x - me.x, next.z - me.z);
+    if (glm::length(d) < 1e-3f) d = Vec2(target.x - me.x, target.z - me.z);
+    // Over a block: on through it the way the digger was going (a block breaks when run into).
+    if (glm::length(d) < 0.35f && glm::length(lastStick_) > 0.5f) d = lastStick_;
+    if (glm::length(d) < 1e-3f) return false;
+    StickTowards(glm::normalize(d));
+    return true;
+}
+
+void Autoplay::StickTowards(Vec2 direction) {
+    Input& input = Input::Of(world_);
+    // The stick's x is the world's x, its y the world's z.
+    lastStick_ = glm::clamp(direction, Vec2(-1.0f), Vec2(1.0f));
+    input.SetStick(lastStick_);
+}
+
+void Autoplay::ReleaseStick() {
+    Input& input = Input::Of(world_);
+    if (input.hasScriptedStick()) input.ClearStick();
+}
+
+bool Autoplay::Press(Button* button) {
+    auto* rt = button->gameObject()->GetComponent<RectTransform>();
+    if (!rt) return false;
+    const auto corners = rt->GetWorldCorners();
+    const Vec3 centre = (corners[0] + corners[2]) * 0.5f;
+    const Vec2 screen = UISystem::CanvasFrameToScreen(Vec2(centre.x, centre.y));
+    // Only what a finger could touch there: the topmost graphic must be the button's.
+    Graphic* hit = UISystem::Of(world_).Raycast(screen);
+    if (!hit) return false;
+    for (Transform* t = hit->transform(); t; t = t->parent())
+        if (t == button->transform()) {
+            ReleaseStick();
+            Input::Of(world_).PushPointer(PointerEventType::Down, screen);
+            pointerDown_ = true;
+            pointerAt_ = screen;
+            ++pressed_;
+            Log::Info("autoplay: pressing {}", button->gameObject()->name);
+            return true;
+        }
+    return false;
+}
+
+bool Autoplay::PressButtonNamed(const std::vector<std::string>& names) {
+    for (Button* b : world_.FindObjectsOfType<Button>()) {
+        if (!b->IsInteractable() || !b->gameObject()->activeInHierarchy()) continue;
+        const std::string name = Lower(b->gameObject()->name);
+        for (const std::string& want : names)
+            if (name.find(want) != std::string::npos && Press(b)) return true;
+    }
+    return false;
+}
+
+std::string Autoplay::ProgressLine() const {
+    if (!GameReady()) return "autoplay: waiting for the game";
+    auto* player = game::Player::instance();
+    auto* lm = game::LevelManager::instance();
+    game::Level* site = Site(lm->currentLevel);
+    int helpers = 0;
+    for (game::Level* level : lm->activeLevelArea)
+        if (level) helpers += static_cast<int>(level->spawnedAI.size());
+    return fmt::format(
+        "autoplay: site {}, depth {}, gold {}, gems {}, unlocks {}, sites {}, helpers {}, pets {}, bag "
+        "{}/{}, "
+        "level {}; {}",
+        lm->currentLevel, site && site->dirtArea ? site->dirtArea->upperCurrentLevel : 0, player->Gold(),
+        player->Gem(), Unlocks(), lm->activeLevelArea.size(), helpers, player->petsEquipped.size(),
+        player->collectibleAmt, player->maxCarryCapacity, player->playerLevel, goal_);
+}
+
+std::string Autoplay::Summary() const {
+    return fmt::format(
+        "autoplay summary: {:.0f} s played, most gold {}, deepest {}, {} presses, {} stuck reports; {}",
+        clock_, maxGold_, maxDepth_, pressed_, stuckReports_, ProgressLine());
+}
+
+}  // namespace bf::app

@@ -1,0 +1,64 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "support/HeadlessPlay.h"
+
+namespace bf::test {
+namespace {
+
+class Autoplay : public HeadlessPlay {
+  protected:
+    std::string Sub(const std::string& name) const {
+        std::string path = dir / name;
+        std::filesystem::create_directories(path);
+        return path;
+    }
+};
+
+// From a new game the bot digs, climbs out, sells and pays the first unlock, through the stick
+// alone.
+TEST_F(Autoplay, FromANewGameItDigsSellsAndOpensTheHelperHub) {
+    ASSERT_EQ(Run({"--headless", "--no-ads", "--autoplay", "--seconds", "420", "--data-dir", dir.path()}), 0);
+    const game::SaveData save = Saved();
+    ASSERT_FALSE(save.levelData.helperHubsUnlocked.empty());
+    EXPECT_TRUE(save.levelData.helperHubsUnlocked[0]) << "the helper hub (25 gold) is bought";
+    EXPECT_GE(save.levelData.dirtAreaSaveDataList[0].upperDirtLevel, 2) << "the pit is dug deeper";
+    const std::string log = Log();
+    EXPECT_NE(log.find("climbed out of the pit"), std::string::npos);
+    EXPECT_NE(log.find("autoplay: site 0"), std::string::npos) << "a progress line every simulated minute";
+    EXPECT_NE(log.find("autoplay summary"), std::string::npos);
+}
+
+// A recorded run replays headless from the same start and seed to the same save, byte for byte:
+// the bot's run, and a session in the window with its real, varying frame times.
+TEST_F(Autoplay, RecordedSessionsReplayToTheSameSaveBytes) {
+    const std::string botRun = Sub("bot"), botReplay = Sub("bot-replay");
+    const std::string botRecording = dir / "bot.txt";
+    ASSERT_EQ(Run({"--headless", "--no-ads", "--autoplay", "--seconds", "75", "--seed", "7", "--record", botRecording,
+                   "--data-dir", botRun}),
+              0);
+    ASSERT_EQ(Run({"--headless", "--no-ads", "--seed", "7", "--seconds", "80", "--input", botRecording, "--data-dir",
+                   botReplay}),
+              0);
+    const std::string botSave = Read(botRun + "/PlayerSave");
+    ASSERT_FALSE(botSave.empty());
+    EXPECT_EQ(Read(botReplay + "/PlayerSave"), botSave);
+
+    // The window (SDL's offscreen driver in the suite) steps real frame times.
+    const std::string windowRun = Sub("window"), windowReplay = Sub("window-replay");
+    const std::string windowRecording = dir / "window.txt";
+    const std::string steer = Write("walk.txt", "4.5 stick 0 1\n6.5 stick 0.7 0.7\n7.5 stick 0 0\n");
+    ASSERT_EQ(Run({"--no-ads", "--seconds", "8", "--input", steer, "--record", windowRecording, "--data-dir", windowRun}),
+              0);
+    const std::string recording = Read(windowRecording);
+    EXPECT_NE(recording.find(" frame "), std::string::npos) << "the frames' own durations are recorded";
+    ASSERT_EQ(Run({"--headless", "--no-ads", "--input", windowRecording, "--data-dir", windowReplay}), 0);
+    const std::string windowSave = Read(windowRun + "/PlayerSave");
+    ASSERT_NE(windowSave.find("\"currentExp\":"), std::string::npos);
+    EXPECT_EQ(Read(windowReplay + "/PlayerSave"), windowSave);
+}
+
+}  // namespace
+}  // namespace bf::test
