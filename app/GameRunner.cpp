@@ -51,10 +51,12 @@ struct RunServices {
     explicit RunServices(const RunOptions& options) {
         ads.Configure(content::AdNetworkSettings(options.seed));
         AdNetwork::switchedOff = options.noAds;
+        content::bannerAtStart = options.banner;
     }
     ~RunServices() {
         analytics.Flush();
         AdNetwork::switchedOff = false;
+        content::bannerAtStart = false;
         game::SaveManager::backgroundWrites = savesWereInBackground;
     }
     RunServices(const RunServices&) = delete;
@@ -118,6 +120,7 @@ std::optional<int> GameRunner::ParseArgs(int argc, const char* const* argv, RunO
                    "Write the session's input to this file as an input script that replays it (F12 in the "
                    "window writes it so far)");
     cli.add_flag("--no-ads", options.noAds, "No adverts: none show and rewards are given at once");
+    cli.add_flag("--banner", options.banner, "Show the advert banner along the bottom of the screen");
     cli.add_option_function<std::string>(
            "--size",
            [&options](const std::string& s) {
@@ -195,6 +198,7 @@ std::optional<int> GameRunner::PrepareDataFolder(const RunOptions& options,
     }
     // A run without a log file still plays; the log goes to stderr all the same.
     Log::SetFile(dir + LOG_FILE_NAME);
+    Log::Info("the save and this log ({}) are kept in {}", LOG_FILE_NAME + 1, dir);
     if (lock->state() == DataFolderLock::State::UNAVAILABLE)
         Log::Warning(
             "the data folder {} cannot be locked ({}): a second copy of the game would not be kept out", dir,
@@ -378,15 +382,16 @@ void GameRunner::StartRecording(const RunOptions& options, World& world, bool wi
         "# bonefield {} recording: {}, seed {}{}\n"
         "# replay: bonefield --headless --seed {} --input FILE --data-dir COPY "
         "(COPY: the data folder as it was when the session began)\n",
-        Platform::Version(), window ? "window" : "headless", options.seed, options.autoplay ? ", autoplay" : "",
-        options.seed);
+        Platform::Version(), window ? "window" : "headless", options.seed,
+        options.autoplay ? ", autoplay" : "", options.seed);
     Input::Of(world).StartRecording(window, std::move(header));
     Log::Info("recording the input to {}", options.record);
 }
 
 bool GameRunner::WriteRecording(const RunOptions& options, World& world) {
     if (options.record.empty()) return true;
-    if (Platform::WriteAllTextAtomic(options.record, Input::Of(world).RecordingText(true), false)) return true;
+    if (Platform::WriteAllTextAtomic(options.record, Input::Of(world).RecordingText(true), false))
+        return true;
     err_ << "bonefield: the recording could not be written to " << options.record << " (see the log)\n";
     return false;
 }

@@ -30,6 +30,7 @@ struct RunOptions {
     bool autoplay = false;      // the bot plays (docs/input-scripts.md)
     std::string record;         // empty: no recording; else the input script to write
     bool noAds = false;         // no adverts: none show, rewards are given at once
+    bool banner = false;        // the advert banner along the bottom, asked for at start
 };
 
 // What a run did, for the summary line.

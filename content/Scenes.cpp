@@ -2,9 +2,11 @@
 
 #include "content/Character.h"
 #include "content/CodexPanel.h"
+#include "content/PausePanel.h"
 #include "content/Collectibles.h"
 #include "content/DigSite.h"
 #include "content/Helper.h"
+#include "content/HelperShop.h"
 #include "content/Hud.h"
 #include "content/Pets.h"
 #include "content/Services.h"
@@ -92,7 +94,9 @@ void BuildGameScene(World& world) {
     auto* ui = AddManager<game::UIManager>(world, "UIManager");
     BuildHud(world, *ui);
     BuildPetPanels(world, *ui);
+    BuildHelperShop(world, *ui);
     BuildCodexPanel(world, *ui, SiteCount());
+    BuildPausePanel(world, *ui);
     content::SetUpAudioManager(world, *AddManager<game::AudioManager>(world, "AudioManager"));
     SetUpAdsManager(*AddManager<game::AdsManager>(world, "AdsManager"));
     AddManager<game::AnalyticsManager>(world, "AnalyticsManager");

@@ -1,5 +1,8 @@
 #include "content/Services.h"
 
+#include "engine/core/GameObject.h"
+#include "engine/core/Routine.h"
+
 #include "game/services/AdsManager.h"
 #include "game/services/AppReviewManager.h"
 #include "game/services/PushNotificationManager.h"
@@ -12,9 +15,26 @@ constexpr float INTERSTITIAL_DOWN_TIME = 45.0f;
 constexpr int HOURS = 3600;
 
 using Push = game::PushNotificationManager;
+
+// Seconds after the game scene starts (its loading screen is down by then) that the banner is
+// asked for.
+constexpr float BANNER_DELAY = 2.0f;
+
+// A scene-bound event on the ads manager's object: the banner, once the game is up.
+class BannerAtStart : public Component {
+  public:
+    void Start() override { StartCoroutine(Ask()); }
+
+  private:
+    Routine Ask() {
+        co_await WaitSeconds(BANNER_DELAY);
+        if (auto* ads = gameObject()->GetComponent<game::AdsManager>()) ads->RequestBannerAd();
+    }
+};
 }  // namespace
 
 void SetUpAdsManager(game::AdsManager& ads) {
+    if (bannerAtStart) ads.gameObject()->AddComponent<BannerAtStart>();
     // The desktop build has no units of its own: it always asks for the network's test units.
     ads.testAds = true;
     ads.skipAds = false;

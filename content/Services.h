@@ -12,7 +12,10 @@ class PushNotificationManager;
 namespace bf::content {
 
 // The adverts' scene settings: test units on, adverts shown, the time between interstitials.
+// With `bannerAtStart` the scene also asks for the banner once the game has loaded (the game's
+// own code never does; the command line's --banner sets it).
 void SetUpAdsManager(game::AdsManager& ads);
+inline bool bannerAtStart = false;
 // The store page the review falls back to.
 void SetUpAppReviewManager(game::AppReviewManager& review);
 // The three reminders with their delays, titles and messages.

@@ -2,7 +2,8 @@
 # Builds the whole tree with the address and undefined-behaviour sanitizers (g++, BF_SANITIZE)
 # in build-asan/ and runs there the whole test suite, then the headless game for 60 s idle, for
 # 60 s digging in the pit and once more from that game's save, and the game in a window on a
-# virtual display. Any report fails the run, leaks included.
+# virtual display, and then scripts/tsan.sh (the adverts' threads under the thread sanitizer).
+# Any report fails the run, leaks included.
 #   bash scripts/sanitize.sh            everything (scripts/test.sh ends with this)
 #   bash scripts/sanitize.sh -R Dig     only these tests (arguments go to ctest), no games
 set -euo pipefail
@@ -86,3 +87,5 @@ play resume dig sanitized "$bonefield" --headless --seconds 20 --input "$work/di
 play window window xvfb-run -a -s "-screen 0 1280x1400x24" \
   env -u SDL_VIDEODRIVER LD_PRELOAD="${preload[*]}" "$bonefield" --seconds 10 --input "$work/dig.txt"
 echo "sanitize: passed in $(($(date +%s) - start)) s"
+# The adverts' threads under the thread sanitizer.
+bash scripts/tsan.sh

@@ -46,6 +46,7 @@ struct AdNetworkSimulator::SimAd : Ad, std::enable_shared_from_this<SimAd> {
                 if (!fails) self->loaded = true;
             }
             if (fails) {
+                Log::Info("ad network simulator: no {} advert to fill the request", AdKindName(self->adKind));
                 if (self->events.failedToLoad) self->events.failedToLoad("No fill.");
             } else if (self->events.loaded) {
                 self->events.loaded();
@@ -219,7 +220,7 @@ void AdNetworkSimulator::Show(const std::shared_ptr<SimAd>& ad) {
         std::lock_guard lock(mutex_);
         showStarted_ = now_;
     }
-    Log::Info("ad network simulator: showing a {} advert", AdKindName(ad->adKind));
+    Log::Info("ad network simulator: showing a {} advert at {:.2f} s", AdKindName(ad->adKind), showStarted_);
     if (pauseOnBackground_) Pause(world_, true);
     Post(0, [ad] {
         if (!ad->Alive()) return;
@@ -248,7 +249,8 @@ void AdNetworkSimulator::CloseShowing() {
         std::lock_guard lock(mutex_);
         ad->closed = true;
     }
-    Log::Info("ad network simulator: the {} advert was closed", AdKindName(ad->adKind));
+    Log::Info("ad network simulator: the {} advert was closed after {:.2f} s", AdKindName(ad->adKind),
+              now_ - showStarted_);
     Post(0, [ad] {
         if (ad->Alive() && ad->events.closed) ad->events.closed();
     });
@@ -306,7 +308,7 @@ void AdNetworkSimulator::BuildOverlay(World& world) {
         Backdrop(world, "FullScreenAdvert", overlay_->transform(), Color(0.04f, 0.05f, 0.08f, 0.97f))
             ->gameObject();
     Transform* root = fullScreen_->transform();
-    titleText_ = Label(world, "Title", root, Vec2(0.5f, 1), Vec2(0, -170), Vec2(900, 90), 56,
+    titleText_ = Label(world, "Title", root, Vec2(0.5f, 1), Vec2(0, -330), Vec2(900, 90), 56,
                        Color(0.8f, 0.8f, 0.85f, 1));
     Image* card =
         Box(world, "Card", root, Vec2(0.5f), Vec2(0, 40), Vec2(860, 1000), Color(0.98f, 0.72f, 0.2f, 1));
@@ -330,7 +332,7 @@ void AdNetworkSimulator::BuildOverlay(World& world) {
     strip->SetAnchoredPosition(Vec2(0.0f));
     strip->gameObject()->AddComponent<Image>()->color = Color(0.15f, 0.45f, 0.85f, 1);
     Label(world, "BannerText", strip->transform(), Vec2(0.5f), Vec2(0.0f), Vec2(1000, BANNER_HEIGHT), 44,
-          Colors::WHITE, "ADVERT  -  a banner from the desktop ad network");
+          Colors::WHITE, "ADVERT  -  a sample banner");
     banner_ = strip->gameObject();
     banner_->SetActive(false);
 }

@@ -227,6 +227,7 @@ bool SaveManager::Save() {
     std::string why;
     const bool ok = Platform::WriteAllTextAtomic(path, save.ToJson(), SYNC_WRITES, &why);
     WriteEnded(ok, why);
+    if (ok) ++writeCount;
     return ok;
 }
 

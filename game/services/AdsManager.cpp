@@ -226,6 +226,7 @@ void AdsManager::RequestAndLoadRewardedAd() {
     e.loaded = OnMain<>([this, self] {
         AdPtr ad = self->lock();
         if (!ad) return;
+        ForgetLoading(ad);
         // Loads asked for while the queue had room may finish after it filled up: the queue
         // stays at five, and the spare advert goes.
         if (rewardedADQueue.size() >= MAX_REWARDED_QUEUE) {
@@ -236,6 +237,9 @@ void AdsManager::RequestAndLoadRewardedAd() {
         Log::Info("Reward ad loaded.");
         Raise(onAdLoadedEvent);
         rewardedADQueue.push_back(ad);
+    });
+    e.failedToLoad = OnMain<const std::string&>([this, self](const std::string&) {
+        if (AdPtr ad = self->lock()) ForgetLoading(ad);
     });
     e.opening = OnMain<>([this] {
         Log::Info("Reward ad opening.");
@@ -264,7 +268,13 @@ void AdsManager::RequestAndLoadRewardedAd() {
     });
     AdPtr ad = network().CreateAd(AdKind::Rewarded, UnitFor(AdKind::Rewarded), std::move(e));
     *self = ad;
-    if (ad) ad->Load();
+    if (!ad) return;
+    rewardedLoading_.push_back(ad);
+    ad->Load();
+}
+
+void AdsManager::ForgetLoading(const AdPtr& ad) {
+    std::erase(rewardedLoading_, ad);
 }
 
 void AdsManager::AfterRewardedClose() {

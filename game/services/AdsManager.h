@@ -109,6 +109,9 @@ class AdsManager : public Singleton<AdsManager> {
     Routine InterstitialCountdown();
     static void Raise(const std::function<void()>& slot);
 
+    // Rewarded adverts asked for and not yet loaded: held here until the network answers.
+    std::vector<AdPtr> rewardedLoading_;
+    void ForgetLoading(const AdPtr& ad);
     std::shared_ptr<Mailbox> mailbox_ = std::make_shared<Mailbox>();
     bool offLogged_ = false;
 };

@@ -1,5 +1,7 @@
 #include "game/ui/InGameCanvas.h"
 
+#include "game/core/Util.h"
+
 #include <fmt/format.h>
 
 #include "engine/core/GameObject.h"
@@ -23,14 +25,16 @@ void InGameCanvas::Initialize() {
     UpdateHoleProgress();
 }
 
-Transform* InGameCanvas::GetPlayerGoldText() const { return playerGold ? playerGold->transform() : nullptr; }
+Transform* InGameCanvas::GetPlayerGoldText() const {
+    return playerGold ? playerGold->transform() : nullptr;
+}
 
 void InGameCanvas::UpdatePlayerGoldText(int currentValue) {
-    if (playerGold) playerGold->text = std::to_string(currentValue);
+    if (playerGold) playerGold->text = Util::ShortNumber(currentValue);
 }
 
 void InGameCanvas::UpdatePlayerGemText(int currentValue) {
-    if (playerGem) playerGem->text = std::to_string(currentValue);
+    if (playerGem) playerGem->text = Util::ShortNumber(currentValue);
 }
 
 void InGameCanvas::UpdateHoleProgress() {
@@ -47,7 +51,8 @@ void InGameCanvas::ShowHoleProgress(int siteIndex, int depth) {
     if (holeProgressText) holeProgressText->gameObject()->SetActive(belowPortal);
     if (holeText) holeText->text = fmt::format(fmt::runtime(holeTextFormat), siteIndex + 1);
     int goal = depth < DirtArea::LIFT_DEPTH ? DirtArea::LIFT_DEPTH : DirtArea::PORTAL_DEPTH;
-    if (holeProgressText) holeProgressText->text = fmt::format(fmt::runtime(holeProgressTextFormat), depth, goal);
+    if (holeProgressText)
+        holeProgressText->text = fmt::format(fmt::runtime(holeProgressTextFormat), depth, goal);
     if (holeProgressFill) holeProgressFill->fillAmount = static_cast<float>(depth) / static_cast<float>(goal);
 }
 

@@ -34,12 +34,16 @@ class HeadlessPlay : public ::testing::Test {
         ss << in.rdbuf();
         return ss.str();
     }
-    // Runs `bonefield --headless` for `seconds` of game time with `script` as its input. Adverts
-    // are off (rewards come at once) unless `adverts` asks for the simulated ad network.
-    int Play(float seconds, const std::string& script, bool adverts = false) {
+    // Adverts off: none show and rewards come at once.
+    inline static const std::vector<std::string> NO_ADS{"--no-ads"};
+
+    // Runs `bonefield --headless` for `seconds` of game time with `script` as its input and the
+    // further `options` (by default adverts off; a test that plays the simulated ad network
+    // passes its own).
+    int Play(float seconds, const std::string& script, const std::vector<std::string>& options = NO_ADS) {
         std::vector<std::string> args{"--headless", "--seconds", std::to_string(seconds),
                                       "--input",    Write("steer.txt", script), "--data-dir", dir.path()};
-        if (!adverts) args.push_back("--no-ads");
+        args.insert(args.end(), options.begin(), options.end());
         return Run(args);
     }
     // Runs `bonefield` with these arguments.
