@@ -187,10 +187,9 @@ std::optional<int> GameRunner::PrepareDataFolder(const RunOptions& options,
     lock = std::make_unique<DataFolderLock>(dir);
     if (lock->state() == DataFolderLock::State::IN_USE) {
         const std::string why = fmt::format(
-            "The data folder {} is in use by another copy of bonefield. This copy does not start, so the "
-            "other "
-            "one's progress stays whole: close it first, or give this copy a folder of its own with "
-            "--data-dir.",
+            "The data folder {} is in use by another copy of bonefield. This copy does not start, so "
+            "the other one's progress stays whole: close it first, or give this copy a folder of its "
+            "own with --data-dir.",
             dir);
         err_ << "bonefield: " << why << "\n";
         if (window) Window::ShowError("bonefield is already running", why);
