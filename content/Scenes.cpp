@@ -9,6 +9,7 @@
 #include "content/HelperShop.h"
 #include "content/Hud.h"
 #include "content/Pets.h"
+#include "content/Preparation.h"
 #include "content/Services.h"
 #include "content/audio/GameSounds.h"
 #include "engine/render/Camera.h"
@@ -71,10 +72,13 @@ void BuildSplashScene(World& world) {
     auto* splash = world.CreateObject("SplashSceneManager")->AddComponent<game::SplashSceneManager>();
     splash->nextScene = GAME_SCENE;
     splash->delay = SPLASH_SECONDS;
+    splash->targetFrameRate = TARGET_FRAME_RATE;
     SetUpSplashSound(world, *splash);
+    StartPreparing(world);
 }
 
 void BuildGameScene(World& world) {
+    FinishPreparing();
     auto* gm = AddManager<game::GameManager>(world, "GameManager");
     gm->targetFrameRate = TARGET_FRAME_RATE;
     gm->buildNumber = BUILD_NUMBER;
