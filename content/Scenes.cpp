@@ -7,6 +7,7 @@
 #include "content/Helper.h"
 #include "content/Hud.h"
 #include "content/Pets.h"
+#include "content/PlayerPanels.h"
 #include "content/Services.h"
 #include "content/audio/GameSounds.h"
 #include "engine/render/Camera.h"
@@ -92,6 +93,7 @@ void BuildGameScene(World& world) {
     auto* ui = AddManager<game::UIManager>(world, "UIManager");
     BuildHud(world, *ui);
     BuildPetPanels(world, *ui);
+    BuildPlayerPanels(world, *ui);
     BuildCodexPanel(world, *ui, SiteCount());
     content::SetUpAudioManager(world, *AddManager<game::AudioManager>(world, "AudioManager"));
     SetUpAdsManager(*AddManager<game::AdsManager>(world, "AdsManager"));

@@ -9,6 +9,8 @@
 #include "game/dig/DirtArea.h"
 #include "game/dig/LevelManager.h"
 #include "game/services/AudioManager.h"
+#include "game/ui/SettingsCanvas.h"
+#include "game/ui/UIManager.h"
 
 namespace bf::game {
 
@@ -17,13 +19,16 @@ void InGameCanvas::Initialize() {
     if (settingsButton) {
         settingsButton->onClick.AddListener([] {
             if (AudioManager* audio = AudioManager::instance()) audio->PlayButtonSFX();
-            // The settings panel opens here once the game has one.
+            UIManager* ui = UIManager::instance();
+            if (ui && ui->settingsCanvas) ui->settingsCanvas->ShowSettingsCavnas();
         });
     }
     UpdateHoleProgress();
 }
 
-Transform* InGameCanvas::GetPlayerGoldText() const { return playerGold ? playerGold->transform() : nullptr; }
+Transform* InGameCanvas::GetPlayerGoldText() const {
+    return playerGold ? playerGold->transform() : nullptr;
+}
 
 void InGameCanvas::UpdatePlayerGoldText(int currentValue) {
     if (playerGold) playerGold->text = std::to_string(currentValue);
@@ -47,7 +52,8 @@ void InGameCanvas::ShowHoleProgress(int siteIndex, int depth) {
     if (holeProgressText) holeProgressText->gameObject()->SetActive(belowPortal);
     if (holeText) holeText->text = fmt::format(fmt::runtime(holeTextFormat), siteIndex + 1);
     int goal = depth < DirtArea::LIFT_DEPTH ? DirtArea::LIFT_DEPTH : DirtArea::PORTAL_DEPTH;
-    if (holeProgressText) holeProgressText->text = fmt::format(fmt::runtime(holeProgressTextFormat), depth, goal);
+    if (holeProgressText)
+        holeProgressText->text = fmt::format(fmt::runtime(holeProgressTextFormat), depth, goal);
     if (holeProgressFill) holeProgressFill->fillAmount = static_cast<float>(depth) / static_cast<float>(goal);
 }
 
