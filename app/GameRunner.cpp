@@ -29,6 +29,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/services/AdNetworkSimulator.h"
 #include "engine/services/DesktopAnalytics.h"
+#include "game/core/GameManager.h"
 #include "game/core/SaveManager.h"
 
 namespace bf::app {
@@ -186,6 +187,7 @@ bool GameRunner::PrepareDataFolder(const RunOptions& options) {
     }
     // A run without a log file still plays; the log goes to stderr all the same.
     Log::SetFile(Platform::PersistentDataPath() + LOG_FILE_NAME);
+    Log::Info("the save and this log ({}) are kept in {}", LOG_FILE_NAME + 1, Platform::PersistentDataPath());
     return true;
 }
 
@@ -263,6 +265,7 @@ int GameRunner::RunHeadless(const RunOptions& options, RunResult& result) {
 }
 
 int GameRunner::RunWindowed(const RunOptions& options, RunResult& result) {
+    const auto runStart = std::chrono::steady_clock::now();
     result = {};
     std::vector<ScriptEvent> script;
     if (!options.inputFile.empty() && !LoadInputScript(options.inputFile, script)) return EXIT_USAGE;
@@ -323,6 +326,7 @@ int GameRunner::RunWindowed(const RunOptions& options, RunResult& result) {
             world.Step(dt);
             ++result.frames;
             simulated += dt;
+            if (!result.playableAfterSeconds) NotePlayable(result, runStart, simulated);
             // F12 keeps the session so far, for a bug report.
             if (!options.record.empty() && input.GetKeyDown(Key::F12) && WriteRecording(options, world))
                 Log::Info("the recording so far is in {}", options.record);
@@ -352,6 +356,19 @@ int GameRunner::RunWindowed(const RunOptions& options, RunResult& result) {
     AudioDevice::Close();
     Log::SetFile("");
     return code;
+}
+
+void GameRunner::NotePlayable(RunResult& result, std::chrono::steady_clock::time_point start,
+                              double simulated) {
+    game::GameManager* gm = game::GameManager::instance();
+    if (!gm || !gm->loadComplete()) return;
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    result.playableAfterSeconds = wall;
+    // Game time is what the splash and the loading wait count; the rest is start-up work the
+    // waits did not hide (frames longer than the frame clock's cap, the window opening).
+    Log::Info(
+        "first playable frame {:.3f} s after start, at {:.3f} s of game time: {:+.0f} ms beyond the waits",
+        wall, simulated, (wall - simulated) * 1000.0);
 }
 
 void GameRunner::StartRecording(const RunOptions& options, World& world, bool window) {

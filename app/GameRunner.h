@@ -1,4 +1,5 @@
 #pragma once
+#include <chrono>
 #include <cstdint>
 #include <iosfwd>
 #include <optional>
@@ -37,7 +38,8 @@ struct RunResult {
     double simulatedSeconds = 0;
     double wallSeconds = 0;
     bool quitByScript = false;
-    int stopSignal = 0;  // the signal that stopped the run (SIGTERM, SIGINT), or 0
+    double playableAfterSeconds = 0;  // windowed: wall time from start to the first playable frame
+    int stopSignal = 0;               // the signal that stopped the run (SIGTERM, SIGINT), or 0
 };
 
 // The game's runner: parses the command line, sets up the data folder and the log, builds the
@@ -82,6 +84,9 @@ class GameRunner {
     bool WriteScreenshot(const Renderer& renderer, const std::string& path);
     // Whether a stop signal has come; the first time, notes it in `result` and the log.
     static bool StopSignalled(RunResult& result, double simulated);
+    // Logs, once, how long after the start the game became playable.
+    static void NotePlayable(RunResult& result, std::chrono::steady_clock::time_point start,
+                             double simulated);
 
     std::ostream& out_;
     std::ostream& err_;

@@ -449,6 +449,38 @@ game::DirtArea* BuildPit(World& w, Transform* site, game::Level* level) {
     return pit;
 }
 
+// A knee-high fence drawn round a rail's solid box (centred on `rail`): a top bar and posts.
+void Fence(World& w, GameObject* rail, const Vec3& size) {
+    Transform* t = rail->transform();
+    const bool alongX = size.x >= size.z;
+    const float length = alongX ? size.x : size.z;
+    const float top = size.y * 0.5f;
+    Visual(w, "FenceBar", t, {0.0f, top - 0.08f, 0.0f}, alongX ? Vec3(length, 0.14f, 0.16f) : Vec3(0.16f, 0.14f, length),
+           Looks().rope);
+    Visual(w, "FenceBar", t, {0.0f, top - 0.6f, 0.0f}, alongX ? Vec3(length, 0.1f, 0.12f) : Vec3(0.12f, 0.1f, length),
+           Looks().rope);
+    const int posts = std::max(2, static_cast<int>(length / 2.0f) + 1);
+    for (int i = 0; i < posts; ++i) {
+        const float along = -length * 0.5f + length * static_cast<float>(i) / static_cast<float>(posts - 1);
+        Visual(w, "FencePost", t, alongX ? Vec3(along, 0.0f, 0.0f) : Vec3(0.0f, 0.0f, along), {0.18f, size.y, 0.18f},
+               Looks().darkWood);
+    }
+}
+
+// The way back into a dug pit: a bright arrow on the ground behind the ladder's gap in the
+// fence, pointing down the ladder.
+void LadderWayIn(World& w, Transform* parent, const Vec3& at) {
+    GameObject* arrow = Empty(w, "LadderWayIn", parent, at);
+    for (int i = 0; i < 2; ++i) {
+        const float z = -0.7f * static_cast<float>(i);
+        for (float side : {-1.0f, 1.0f})
+            Visual(w, "Chevron", arrow->transform(), {side * 0.32f, 0.03f, z + 0.25f}, {1.0f, 0.04f, 0.26f},
+                   Looks().sparkle)
+                ->transform()
+                ->SetLocalEulerAngles({0.0f, -side * 40.0f, 0.0f});
+    }
+}
+
 void BuildFrames(World& w, Transform* site, game::DirtArea* pit) {
     const float h = L::PIT_HALF;
     const float r = 0.35f;  // rim beam thickness
@@ -487,16 +519,22 @@ void BuildFrames(World& w, Transform* site, game::DirtArea* pit) {
     pit->fullBarrier = Empty(w, "FullBarrier", site);
     GameObject* rails = Empty(w, "CutOffBarrier", site);
     const float y = 0.6f;
-    Solid(w, "RailFront", rails->transform(), {0.0f, y, -h - 0.2f}, {2 * h + 0.8f, 1.2f, 0.4f});
-    Solid(w, "RailLeft", rails->transform(), {-h - 0.2f, y, 0.0f}, {0.4f, 1.2f, 2 * h});
-    Solid(w, "RailRight", rails->transform(), {h + 0.2f, y, 0.0f}, {0.4f, 1.2f, 2 * h});
-    Solid(w, "RailBackL", rails->transform(), {-7.2f, y, h + 0.2f}, {1.6f + 0.4f, 1.2f, 0.4f});
-    Solid(w, "RailBackM", rails->transform(), {-0.5f, y, h + 0.2f}, {7.0f, 1.2f, 0.4f});
-    Solid(w, "RailBackR", rails->transform(), {7.6f, y, h + 0.2f}, {1.2f, 1.2f, 0.4f});
+    // The rails show as a fence, so the player sees the way in: the gap over the ladder, marked
+    // by an arrow on the ground.
+    const Vec3 railSize[] = {{2 * h + 0.8f, 1.2f, 0.4f}, {0.4f, 1.2f, 2 * h}, {0.4f, 1.2f, 2 * h},
+                             {1.6f + 0.4f, 1.2f, 0.4f}, {7.0f, 1.2f, 0.4f}, {1.2f, 1.2f, 0.4f}};
+    const Vec3 railAt[] = {{0.0f, y, -h - 0.2f}, {-h - 0.2f, y, 0.0f}, {h + 0.2f, y, 0.0f},
+                           {-7.2f, y, h + 0.2f}, {-0.5f, y, h + 0.2f}, {7.6f, y, h + 0.2f}};
+    const char* railName[] = {"RailFront", "RailLeft", "RailRight", "RailBackL", "RailBackM", "RailBackR"};
+    for (size_t i = 0; i < std::size(railAt); ++i)
+        Fence(w, Solid(w, railName[i], rails->transform(), railAt[i], railSize[i])->gameObject(), railSize[i]);
+    LadderWayIn(w, rails->transform(), {-5.0f, 0.0f, h + 1.7f});
     rails->SetActive(false);
     pit->cutOffBarrier = rails;
-    pit->frontRightCollider =
-        Solid(w, "LiftCorner", site, {5.0f, y, h + 0.2f}, {4.0f, 1.2f, 0.4f})->gameObject();
+    const Vec3 cornerSize{4.0f, 1.2f, 0.4f};
+    BoxCollider* corner = Solid(w, "LiftCorner", site, {5.0f, y, h + 0.2f}, cornerSize);
+    Fence(w, corner->gameObject(), cornerSize);
+    pit->frontRightCollider = corner->gameObject();
 }
 
 // The shaft's walls, down past the deepest the pit goes; on once digging has begun.

@@ -230,9 +230,13 @@ std::vector<SpriteRef> PaintIcons() {
     return atlas.Build("ui icons");
 }
 
-void RegisterIcons() {
+const std::vector<SpriteRef>& PaintedIcons() {
     static const std::vector<SpriteRef> sprites = PaintIcons();
-    for (const SpriteRef& s : sprites) SpriteRegistry::Register(s);
+    return sprites;
+}
+
+void RegisterIcons() {
+    for (const SpriteRef& s : PaintedIcons()) SpriteRegistry::Register(s);
 }
 
 void EnsureIcons() {

@@ -33,6 +33,8 @@ void RegisterIcons();
 
 // Paints the whole set anew (RegisterIcons keeps the first painting for the run).
 std::vector<SpriteRef> PaintIcons();
+// The run's painting of the set, painted on first use (from any thread; nothing registered).
+const std::vector<SpriteRef>& PaintedIcons();
 
 // Registers them unless they are there already.
 void EnsureIcons();

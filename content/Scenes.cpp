@@ -2,12 +2,15 @@
 
 #include "content/Character.h"
 #include "content/CodexPanel.h"
+#include "content/PausePanel.h"
 #include "content/Collectibles.h"
 #include "content/DigSite.h"
 #include "content/Helper.h"
+#include "content/HelperShop.h"
 #include "content/Hud.h"
 #include "content/Pets.h"
 #include "content/PlayerPanels.h"
+#include "content/Preparation.h"
 #include "content/Services.h"
 #include "content/audio/GameSounds.h"
 #include "engine/render/Camera.h"
@@ -70,10 +73,13 @@ void BuildSplashScene(World& world) {
     auto* splash = world.CreateObject("SplashSceneManager")->AddComponent<game::SplashSceneManager>();
     splash->nextScene = GAME_SCENE;
     splash->delay = SPLASH_SECONDS;
+    splash->targetFrameRate = TARGET_FRAME_RATE;
     SetUpSplashSound(world, *splash);
+    StartPreparing(world);
 }
 
 void BuildGameScene(World& world) {
+    FinishPreparing();
     auto* gm = AddManager<game::GameManager>(world, "GameManager");
     gm->targetFrameRate = TARGET_FRAME_RATE;
     gm->buildNumber = BUILD_NUMBER;
@@ -94,7 +100,9 @@ void BuildGameScene(World& world) {
     BuildHud(world, *ui);
     BuildPetPanels(world, *ui);
     BuildPlayerPanels(world, *ui);
+    BuildHelperShop(world, *ui);
     BuildCodexPanel(world, *ui, SiteCount());
+    BuildPausePanel(world, *ui);
     content::SetUpAudioManager(world, *AddManager<game::AudioManager>(world, "AudioManager"));
     SetUpAdsManager(*AddManager<game::AdsManager>(world, "AdsManager"));
     AddManager<game::AnalyticsManager>(world, "AnalyticsManager");

@@ -222,6 +222,7 @@ bool SaveManager::Save() {
         LogSaveNotWritten(path);
         return false;
     }
+    ++writeCount;
     return true;
 }
 

@@ -41,6 +41,8 @@ class SaveManager : public Singleton<SaveManager> {
     // The in-memory save, the only copy of progress. Empty until the loading sequence runs
     // (or a save operation runs before it).
     std::optional<SaveData> currentSaveFile;
+    // Save files written since the start.
+    int32_t writeCount = 0;
 
     void Awake() override;
     // The Z key deletes the save file (where a keyboard is attached).

@@ -6,11 +6,11 @@
 #include "engine/physics/Collision.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/tween/Ease.h"
+#include "engine/tween/TransformTweens.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "engine/tween/TransformTweens.h"
 
 namespace bf::game {
 
@@ -68,6 +68,26 @@ Tween Util::DOClosePanelAnimation(Transform* rect, std::function<void()> callBac
     return t;
 }
 
+std::string Util::ShortNumber(int32_t value) {
+    const int64_t v = value;
+    const int64_t size = v < 0 ? -v : v;
+    if (size < 10000) return std::to_string(value);
+    struct Unit {
+        int64_t scale;
+        char sign;
+    };
+    const Unit units[] = {{1000000000, 'B'}, {1000000, 'M'}, {1000, 'K'}};
+    for (const Unit& u : units) {
+        if (size < u.scale) continue;
+        const std::string minus = v < 0 ? "-" : "";
+        const int64_t whole = size / u.scale;
+        if (whole >= 100) return minus + std::to_string(whole) + u.sign;
+        const int64_t tenth = size % u.scale * 10 / u.scale;
+        return minus + std::to_string(whole) + (tenth ? "." + std::to_string(tenth) : "") + u.sign;
+    }
+    return std::to_string(value);
+}
+
 void Util::SetYPos(Transform* t, float y) {
     Vec3 p = t->position();
     p.y = y;
@@ -90,10 +110,18 @@ void SetObjectActive(const Component* c, bool state) {
 }
 }  // namespace
 
-void Util::SetActive(RectTransform* rect, bool state) { SetObjectActive(rect, state); }
-void Util::SetActive(Text* label, bool state) { SetObjectActive(label, state); }
-void Util::SetActive(Button* button, bool state) { SetObjectActive(button, state); }
-void Util::SetActive(Image* image, bool state) { SetObjectActive(image, state); }
+void Util::SetActive(RectTransform* rect, bool state) {
+    SetObjectActive(rect, state);
+}
+void Util::SetActive(Text* label, bool state) {
+    SetObjectActive(label, state);
+}
+void Util::SetActive(Button* button, bool state) {
+    SetObjectActive(button, state);
+}
+void Util::SetActive(Image* image, bool state) {
+    SetObjectActive(image, state);
+}
 
 bool Util::CompareTag(const Collision& collision, std::string_view tag) {
     return collision.gameObject && collision.gameObject->CompareTag(tag);

@@ -1,5 +1,7 @@
 #pragma once
+#include <cstdint>
 #include <functional>
+#include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -55,6 +57,11 @@ class Util {
         using std::swap;
         swap(list[static_cast<size_t>(i)], list[static_cast<size_t>(j)]);
     }
+
+    // A count for a small HUD panel: plain digits up to 9999, then one decimal before the
+    // thousands, millions or billions sign while under 100 of them ("12.3K", "100K", "1.2M",
+    // "2.1B"), truncated so it never shows more than there is.
+    static std::string ShortNumber(int32_t value);
 
     static void SetYPos(Transform* t, float y);
     static void SetLocalYPos(Transform* t, float y);

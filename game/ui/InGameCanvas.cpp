@@ -1,5 +1,7 @@
 #include "game/ui/InGameCanvas.h"
 
+#include "game/core/Util.h"
+
 #include <fmt/format.h>
 
 #include "engine/core/GameObject.h"
@@ -31,11 +33,11 @@ Transform* InGameCanvas::GetPlayerGoldText() const {
 }
 
 void InGameCanvas::UpdatePlayerGoldText(int currentValue) {
-    if (playerGold) playerGold->text = std::to_string(currentValue);
+    if (playerGold) playerGold->text = Util::ShortNumber(currentValue);
 }
 
 void InGameCanvas::UpdatePlayerGemText(int currentValue) {
-    if (playerGem) playerGem->text = std::to_string(currentValue);
+    if (playerGem) playerGem->text = Util::ShortNumber(currentValue);
 }
 
 void InGameCanvas::UpdateHoleProgress() {

@@ -14,6 +14,7 @@
 #include "engine/ui/UITweens.h"
 #include "game/checkpoints/CodexCanvas.h"
 #include "game/helpers/AIFloatingNameText.h"
+#include "game/helpers/HelperCanvas.h"
 #include "game/helpers/AINavMesh.h"
 #include "game/pets/PetInventoryCanvas.h"
 #include "game/pets/PetShopCanvas.h"
@@ -36,6 +37,7 @@ void UIManager::Initialize() {
     // the pet inventory, the settings and the codex, each as the game gains it.
     if (inGameCanvas) inGameCanvas->Initialize();
     if (petShopCanvas) petShopCanvas->Initialize();
+    if (helperCanvas) helperCanvas->Initialize();
     if (levelUpCanvas) levelUpCanvas->Initialize();
     if (inventoryCanvas) inventoryCanvas->Initialize();
     if (settingsCanvas) settingsCanvas->Initialize();
@@ -105,8 +107,8 @@ void UIManager::RefreshHoleProgress() {
     if (inGameCanvas) inGameCanvas->UpdateHoleProgress();
 }
 
-void UIManager::OnGoldChange(int) {
-    // The helper shop hears every gold change here once the game has one.
+void UIManager::OnGoldChange(int currentAmt) {
+    if (helperCanvas) helperCanvas->OnGoldChange(currentAmt);
 }
 
 FloatingUI* UIManager::SpawnNewFloatUI() {

@@ -41,7 +41,7 @@ class UIManager : public Singleton<UIManager> {
     LevelUpCanvas* levelUpCanvas = nullptr;         // the level-up panel
     PetShopCanvas* petShopCanvas = nullptr;         // the pet shop
     PetInventoryCanvas* inventoryCanvas = nullptr;  // the pet inventory
-    HelperCanvas* helperCanvas = nullptr;           // the helper shop (its opening so far)
+    HelperCanvas* helperCanvas = nullptr;           // the helper shop
     CodexCanvas* codexCanvas = nullptr;             // the dinosaur codex
     TemplateRef aiNameTemplate;                     // a helper's name tag (carries an AIFloatingNameText)
     TemplateRef floatingUITemplate;                 // one floating text (carries a FloatingUI)
@@ -66,7 +66,7 @@ class UIManager : public Singleton<UIManager> {
     void ToggleLoadingScren(bool state);
     // Creates a helper's name tag.
     void SpawnAIName(AINavMesh* ai);
-    // Every gold change; the helper shop reads it once it exists.
+    // Every gold change: the helper shop's buttons follow it.
     void OnGoldChange(int currentAmt);
     // A floating text in the world that rises and fades.
     void ShowFloatingText(const std::string& text, const Vec3& position, float duration = 0.5f,

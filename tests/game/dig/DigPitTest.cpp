@@ -67,7 +67,9 @@ TEST(DirtLayer, BlocksBreakOnlyForThePlayerOrAHelperAndOnlyOnTheActiveLayer) {
     activeBlock->OnBodyContact(r.player);
     EXPECT_EQ(r.active()->dirtBroken, 1);
 
-    r.w.Run(Dirt::BREAK_HIDE_SECONDS + 0.05f);
+    r.w.Run(0.6f);
+    EXPECT_TRUE(activeBlock->gameObject()->activeSelf()) << "hidden 0.65 s after the break, not sooner";
+    r.w.Run(0.1f);
     EXPECT_FALSE(activeBlock->gameObject()->activeSelf());
     EXPECT_FALSE(activeBlock->myCollider->isTrigger());  // solid again for its next build
 }
@@ -302,7 +304,10 @@ TEST(DigPit, AFinishedLayerFlashesTheScreen) {
     r.Initialize();
     r.DigLayer();
     EXPECT_GT(r.pit->nextLevelFlashIMG->alpha(), 0.8f);
-    r.w.Run(DirtArea::FLASH_SECONDS + 0.05f);
+    // Faded out over half a second.
+    r.w.Run(0.4f);
+    EXPECT_GT(r.pit->nextLevelFlashIMG->alpha(), 0.0f);
+    r.w.Run(0.15f);
     EXPECT_FLOAT_EQ(r.pit->nextLevelFlashIMG->alpha(), 0.0f);
 }
 

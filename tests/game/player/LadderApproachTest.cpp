@@ -8,6 +8,9 @@
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Renderer.h"
 #include "engine/services/FakeHaptics.h"
 #include "game/core/SaveManager.h"
 #include "game/dig/DirtArea.h"
@@ -183,3 +186,85 @@ TEST_P(LadderApproach, NeverEndsAboveTheTopOfTheLadder) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Approaches, LadderApproach, ::testing::ValuesIn(APPROACHES), test::NameFromWhat());
+
+namespace {
+
+// The game scene with its first site dug down to depth 3: the rim is fenced all round but for
+// the gap over the ladder, which an arrow on the ground points into. The stick is steered by
+// where the digger is, the way a person steers it.
+struct RimWayIn : ::testing::Test {
+    test::ScopedDataDir data;
+    FakeHaptics haptics;
+    Haptics::Override hapticsOverride{haptics};
+    LogCapture log;
+    World world;
+    game::PlayerController* pc = nullptr;
+
+    void SetUp() override {
+        content::RegisterScenes(world);
+        ASSERT_TRUE(world.LoadSceneNow(content::GAME_SCENE));
+        world.Run(game::SaveManager::LOADING_SECONDS + 0.25f, DT);
+        game::LevelManager::instance()->GetCurrentDirtArea()->SetDirtLevel(3);
+        pc = game::PlayerController::instance();
+        world.Run(0.25f, DT);
+    }
+    Vec3 At() const { return pc->transform()->position(); }
+    template <class F>
+    bool Steer(Vec2 stick, F done, float seconds) {
+        Input::Of(world).SetStick(stick);
+        for (float t = 0; t < seconds; t += DT) {
+            if (done()) return true;
+            world.Step(DT);
+        }
+        return done();
+    }
+    // Whether the game camera sees `p`: inside the frame and nothing drawn in front of it.
+    bool Seen(const Vec3& p) {
+        Camera* cam = Camera::main();
+        const Vec3 s = cam->WorldToScreenPoint(p);
+        const bool inFrame = s.z > 0 && s.x >= 0 && s.y >= 0 &&
+                             s.x <= static_cast<float>(cam->pixelWidth()) &&
+                             s.y <= static_cast<float>(cam->pixelHeight());
+        const Transform* digger = pc->transform();
+        return inFrame && !world.Get<Renderer>().FindOccluder(
+                              cam->transform()->position(), p,
+                              [digger](const MeshRenderer& r) { return r.transform()->IsChildOf(digger); });
+    }
+};
+
+}  // namespace
+
+TEST_F(RimWayIn, TheFenceStopsTheDiggerAndTheArrowedGapTakesItDownTheLadder) {
+    // From the start in front of the pit, straight at it: the fence holds it on the rim.
+    Steer(
+        {0, 1}, [&] { return false; }, 2.0f);
+    EXPECT_LT(At().z, -8.0f) << "held by the front fence";
+    EXPECT_NEAR(At().y, 0.0f, 0.1f);
+    GameObject* fence = world.Find("RailFront");
+    ASSERT_NE(fence, nullptr);
+    EXPECT_TRUE(fence->activeInHierarchy());
+    EXPECT_FALSE(fence->GetComponentsInChildren<MeshRenderer>().empty()) << "the fence is drawn";
+
+    // Round the pit's left side to the surface behind it, where the arrow shows the gap.
+    ASSERT_TRUE(Steer(
+        {-1, 0}, [&] { return At().x <= -11.0f; }, 4));
+    ASSERT_TRUE(Steer(
+        {0, 1}, [&] { return At().z >= 11.5f; }, 6));
+    ASSERT_TRUE(Steer(
+        {1, 0}, [&] { return At().x >= -5.0f; }, 3));
+    Input::Of(world).ClearStick();
+    world.Run(0.5f, DT);
+    GameObject* arrow = world.Find("LadderWayIn");
+    ASSERT_NE(arrow, nullptr);
+    EXPECT_TRUE(arrow->activeInHierarchy());
+    EXPECT_TRUE(Seen(arrow->transform()->position() + Vec3(0, 0.2f, 0)))
+        << "the player sees the way in, just over the arrow";
+
+    // Towards the pit through the gap: down the ladder onto the floor three layers down.
+    ASSERT_TRUE(Steer(
+        {0, -1}, [&] { return pc->onDirt && !pc->onLadder; }, 6))
+        << At().x << ", " << At().z;
+    EXPECT_TRUE(log.Contains("climbing the ladder down"));
+    EXPECT_LT(At().y, -5.5f);
+    EXPECT_TRUE(Seen(At() + Vec3(0, 1.0f, 0))) << "and the camera follows it down";
+}

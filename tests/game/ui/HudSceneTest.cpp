@@ -5,6 +5,7 @@
 #include "engine/core/World.h"
 #include "engine/services/FakeHaptics.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/dig/DirtArea.h"
 #include "game/dig/LevelManager.h"
@@ -76,4 +77,29 @@ TEST_F(HudScene, EachCoinIconRefreshesTheGoldCounterWhenItLands) {
     world.Run(2 * DT, DT);
     EXPECT_EQ(hud->playerGold->text, "2");
     for (GameObject* coin : ui->coinUIPool) EXPECT_FALSE(coin->activeSelf());
+}
+
+// The purse's counters fit their panels at any balance: small ones in plain digits, big ones
+// short, as "12.3K" or "2.1B", never showing more than there is.
+TEST_F(HudScene, GoldAndGemCountersFitTheirPanelsAtAnyBalance) {
+    struct Case {
+        int32_t value;
+        const char* shown;
+    };
+    const Case cases[] = {{0, "0"},          {999, "999"},      {9999, "9999"},      {10000, "10K"},
+                          {12345, "12.3K"},  {99999, "99.9K"},  {100000, "100K"},    {999999, "999K"},
+                          {1234567, "1.2M"}, {3450000, "3.4M"}, {2147483647, "2.1B"}};
+    Player* player = Player::instance();
+    for (const Case& c : cases) {
+        player->MinusGold(player->Gold());
+        player->MinusGem(player->Gem());
+        player->AddGold(c.value);
+        player->AddGem(c.value);
+        ASSERT_EQ(player->Gold(), c.value);
+        for (Text* counter : {hud->playerGold, hud->playerGem}) {
+            EXPECT_EQ(counter->text, c.shown) << c.value;
+            const float room = RectTransform::Of(counter->gameObject())->rect().width();
+            EXPECT_LE(counter->layout().size.x, room) << c.shown << " runs out of its panel";
+        }
+    }
 }

@@ -135,7 +135,7 @@ TEST_F(Hud, HoleProgressAimsAtTheLiftThenThePortalAndHidesPastIt) {
 TEST_F(Hud, CountersShowPlainDigits) {
     hud->UpdatePlayerGoldText(1234567);
     hud->UpdatePlayerGemText(0);
-    EXPECT_EQ(hud->playerGold->text, "1234567");
+    EXPECT_EQ(hud->playerGold->text, "1.2M");
     EXPECT_EQ(hud->playerGem->text, "0");
 }
 
