@@ -311,9 +311,9 @@ void Autoplay::Decide() {
             return;
         }
     }
-    // A next site that is open: cross to it once this one's unlocks are paid.
-    if (lm->currentLevel + 1 < static_cast<int>(lm->activeLevelArea.size()) &&
-        !CheapestUnlock(lm->currentLevel) && player->collectibleAmt == 0) {
+    // A next site that is open: cross to it once nothing here is affordable (what is left
+    // unpaid is too dear for now, and the next site pays better).
+    if (lm->currentLevel + 1 < static_cast<int>(lm->activeLevelArea.size()) && player->collectibleAmt == 0) {
         if (game::Level* next = Site(lm->currentLevel + 1); next && next->dirtArea) {
             plan_ = Plan::Cross;
             goal_ = fmt::format("crossing the bridge to site {}", lm->currentLevel + 1);
