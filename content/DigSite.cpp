@@ -642,11 +642,10 @@ void PlaceCheckPoints(World& w, Transform* site, game::Level* level) {
 }
 
 // The helpers' delivery points lie inside the volumes where their hand-ins start: the middle of
-// the earn-money station's selling volume, and of the science lab's donation volume in front
-// of its doors.
+// the earn-money station's selling volume, and of the science lab's donation pad beside its hall.
 void PlaceHelperPoints(World& w, Transform* site, game::Level* level) {
     level->aiStartPos = Empty(w, "AIStart", site, {-4.0f, 0.0f, -20.0f})->transform();
-    level->aiMonumentPos = Empty(w, "AIMonument", site, {-15.0f, 0.0f, 10.9f})->transform();
+    level->aiMonumentPos = Empty(w, "AIMonument", site, {-10.7f, 0.0f, 13.3f})->transform();
     level->aiMoneyPos = Empty(w, "AIMoney", site, {-16.0f, 0.0f, -14.2f})->transform();
     level->aiLadderPos = Empty(w, "AILadder", site, {-5.0f, 0.0f, L::PIT_HALF + 1.2f})->transform();
     level->aiLiftPos = Empty(w, "AILift", site, {5.0f, 0.0f, L::PIT_HALF + 1.2f})->transform();

@@ -9,6 +9,7 @@
 #include "content/HelperShop.h"
 #include "content/Hud.h"
 #include "content/Pets.h"
+#include "content/PlayerPanels.h"
 #include "content/Preparation.h"
 #include "content/Services.h"
 #include "content/audio/GameSounds.h"
@@ -98,6 +99,7 @@ void BuildGameScene(World& world) {
     auto* ui = AddManager<game::UIManager>(world, "UIManager");
     BuildHud(world, *ui);
     BuildPetPanels(world, *ui);
+    BuildPlayerPanels(world, *ui);
     BuildHelperShop(world, *ui);
     BuildCodexPanel(world, *ui, SiteCount());
     BuildPausePanel(world, *ui);

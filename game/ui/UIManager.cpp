@@ -22,6 +22,8 @@
 #include "game/ui/Billboard.h"
 #include "game/ui/FloatingUI.h"
 #include "game/ui/InGameCanvas.h"
+#include "game/ui/LevelUpCanvas.h"
+#include "game/ui/SettingsCanvas.h"
 
 namespace bf::game {
 
@@ -36,13 +38,15 @@ void UIManager::Initialize() {
     if (inGameCanvas) inGameCanvas->Initialize();
     if (petShopCanvas) petShopCanvas->Initialize();
     if (helperCanvas) helperCanvas->Initialize();
+    if (levelUpCanvas) levelUpCanvas->Initialize();
     if (inventoryCanvas) inventoryCanvas->Initialize();
+    if (settingsCanvas) settingsCanvas->Initialize();
     if (codexCanvas) codexCanvas->Initialize();
 }
 
 void UIManager::OnLoad(const SaveData& data) {
+    if (settingsCanvas) settingsCanvas->OnLoad(data.settingsSaveData);
     if (codexCanvas) codexCanvas->OnLoad(data.playerData);
-    // The settings panel takes its saved state here once the game has it.
 }
 
 void UIManager::AspectRatioHandling() {

@@ -21,6 +21,7 @@ class CodexCanvas;
 class FloatingUI;
 class HelperCanvas;
 class InGameCanvas;
+class LevelUpCanvas;
 class PetInventoryCanvas;
 class PetShopCanvas;
 class SettingsCanvas;
@@ -36,7 +37,8 @@ class UIManager : public Singleton<UIManager> {
     static constexpr float LOADING_FILL_SECONDS = 1.0f;
 
     InGameCanvas* inGameCanvas = nullptr;
-    SettingsCanvas* settingsCanvas = nullptr;       // the settings panel (its switches so far)
+    SettingsCanvas* settingsCanvas = nullptr;       // the settings panel
+    LevelUpCanvas* levelUpCanvas = nullptr;         // the level-up panel
     PetShopCanvas* petShopCanvas = nullptr;         // the pet shop
     PetInventoryCanvas* inventoryCanvas = nullptr;  // the pet inventory
     HelperCanvas* helperCanvas = nullptr;           // the helper shop
