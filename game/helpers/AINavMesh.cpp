@@ -144,6 +144,13 @@ void AINavMesh::ReleaseCarrier() {
 // ---------------------------------------------------------------- the frame
 
 void AINavMesh::Update() {
+    // While the agent walks a loose body it owns the body's place; what the physics gave the
+    // body as its own speed (pushes out of the blocks it walks into, the fall it never lands)
+    // would pile up frame after frame and throw it about.
+    if (aiRB && !aiRB->isKinematic() && agentComponent && agentComponent->isActiveAndEnabled()) {
+        aiRB->SetVelocity(Vec3(0.0f));
+        aiRB->SetAngularVelocity(Vec3(0.0f));
+    }
     // 1. The walk to a ladder end.
     if (walkingToLadder) {
         if (goingDown && Arrived()) {
