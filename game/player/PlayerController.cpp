@@ -44,7 +44,10 @@
 namespace bf::game {
 
 void PlayerController::Awake() {
-    RegisterSingleton();
+    if (!RegisterSingleton()) return;
+    // The guidance line stands apart from the character (it is not its child) but lives as
+    // long as it does: a scene built again must not take it from the character.
+    if (playerLineRenderer) gameObject()->world()->DontDestroyOnLoad(playerLineRenderer->gameObject());
 }
 
 void PlayerController::Initialize() {
