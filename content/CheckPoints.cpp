@@ -212,6 +212,10 @@ Text* PriceTag(World& w, Transform* card) {
     return price;
 }
 
+// Where a pad's price sign stands: far enough behind and over the pad that the name tag of the
+// digger standing on it, seen by the camera high behind, floats below the sign, not over it.
+const Vec3 UNLOCK_SIGN_AT{0.0f, 3.4f, 1.9f};
+
 // The sign of an unlock checkpoint: its name, what is left to pay and a gauge that fills with
 // each payment, over a glowing pad that marks where to stand.
 void UnlockDisplay(World& w, game::SubmissionCheckPoint& cp, const char* title, const std::string& icon,
@@ -332,7 +336,7 @@ void DressHelperHub(World& w, game::SubmissionCheckPoint& cp) {
     cp.firstSiteHelperUnlockCost = CheckPointPrices().firstSiteHelperUnlockCost;
     cp.helperUnlockCostBase = CheckPointPrices().helperUnlockCostBase;
     cp.unlockCollider = Volume(cp.gameObject(), Vec3(0, 1.5f, -1.5f), Vec3(3.0f, 3.0f, 3.0f));
-    UnlockDisplay(w, cp, "HELPERS", ICON_PLUS, Vec3(0, 3.2f, 0.5f), Vec3(0, 0, -1.5f));
+    UnlockDisplay(w, cp, "HELPERS", ICON_PLUS, UNLOCK_SIGN_AT, Vec3(0, 0, -1.5f));
 
     GameObject* tent = Empty(w, "Tent", t, Vec3(0, 0, 1.5f));
     Part(w, "SideLeft", tent->transform(), Vec3(-0.65f, 1.1f, 0), Vec3(0.12f, 2.6f, 3.2f), Mat().canvas,
@@ -360,7 +364,7 @@ void DressPetHub(World& w, game::SubmissionCheckPoint& cp) {
     Transform* t = cp.transform();
     cp.petHubUnlockCostBase = CheckPointPrices().petHubUnlockCostBase;
     cp.unlockCollider = Volume(cp.gameObject(), Vec3(0, 1.5f, -1.5f), Vec3(3.0f, 3.0f, 3.0f));
-    UnlockDisplay(w, cp, "PET SHOP", ICON_STAR, Vec3(0, 3.2f, 0.5f), Vec3(0, 0, -1.5f));
+    UnlockDisplay(w, cp, "PET SHOP", ICON_STAR, UNLOCK_SIGN_AT, Vec3(0, 0, -1.5f));
 
     GameObject* shop = Empty(w, "PetShop", t, Vec3(0, 0, 1.8f));
     Part(w, "Walls", shop->transform(), Vec3(0, 1.1f, 0), Vec3(3.2f, 2.2f, 2.4f), Mat().white);
@@ -550,7 +554,7 @@ void DressScienceLab(World& w, game::SubmissionCheckPoint& cp) {
     cp.monumentRewardMultiplier = CheckPointPrices().monumentRewardMultiplier;
     cp.earnMoneySpeechBubbleStrings = ScienceLabSpeech();
     cp.unlockCollider = Volume(cp.gameObject(), Vec3(0, 1.5f, -3.6f), Vec3(3.0f, 3.0f, 2.4f));
-    UnlockDisplay(w, cp, "SCIENCE LAB", ICON_LOCK, Vec3(0, 4.4f, -2.6f), Vec3(0, 0, -3.6f));
+    UnlockDisplay(w, cp, "SCIENCE LAB", ICON_LOCK, Vec3(0, 6.0f, -2.6f), Vec3(0, 0, -3.6f));
     cp.monumentUnlockCanvas = cp.unlockers;
 
     GameObject* hall = Empty(w, "Hall", t, Vec3(0, 0, 1.0f));
@@ -640,7 +644,7 @@ void DressLevelUnlocker(World& w, game::SubmissionCheckPoint& cp) {
     cp.firstSiteLevelUnlockCost = CheckPointPrices().firstSiteLevelUnlockCost;
     cp.unlockLevelUnlockCostBase = CheckPointPrices().unlockLevelUnlockCostBase;
     cp.unlockCollider = Volume(cp.gameObject(), Vec3(-1.5f, 1.5f, 0), Vec3(3.0f, 3.0f, 3.0f));
-    UnlockDisplay(w, cp, "NEXT SITE", ICON_ARROW, Vec3(1.2f, 3.3f, 0), Vec3(-1.5f, 0, 0));
+    UnlockDisplay(w, cp, "NEXT SITE", ICON_ARROW, Vec3(1.5f, 3.6f, 2.4f), Vec3(-1.5f, 0, 0));
     for (float z : {-1.6f, 1.6f})
         Part(w, "Post", cp.unlockers->transform(), Vec3(1.0f, 0.6f, z), Vec3(0.2f, 1.2f, 0.2f),
              Mat().darkWood);
