@@ -215,6 +215,10 @@ Text* PriceTag(World& w, Transform* card) {
 // Where a pad's price sign stands: far enough behind and over the pad that the name tag of the
 // digger standing on it, seen by the camera high behind, floats below the sign, not over it.
 const Vec3 UNLOCK_SIGN_AT{0.0f, 3.4f, 1.9f};
+// The science lab's pad stands well in front of its hall, clear of the straight walk off a
+// bridge onto the site (the bridge's lane runs 2 either side of its middle, 3 in front of the
+// lab), so a player crossing over pays nothing into it without meaning to.
+constexpr float LAB_PAD_Z = -5.2f;
 
 // The sign of an unlock checkpoint: its name, what is left to pay and a gauge that fills with
 // each payment, over a glowing pad that marks where to stand.
@@ -553,8 +557,8 @@ void DressScienceLab(World& w, game::SubmissionCheckPoint& cp) {
     cp.monumentUnlockPrice = CheckPointPrices().monumentUnlockPrice;
     cp.monumentRewardMultiplier = CheckPointPrices().monumentRewardMultiplier;
     cp.earnMoneySpeechBubbleStrings = ScienceLabSpeech();
-    cp.unlockCollider = Volume(cp.gameObject(), Vec3(0, 1.5f, -3.6f), Vec3(3.0f, 3.0f, 2.4f));
-    UnlockDisplay(w, cp, "SCIENCE LAB", ICON_LOCK, Vec3(0, 6.0f, -2.6f), Vec3(0, 0, -3.6f));
+    cp.unlockCollider = Volume(cp.gameObject(), Vec3(0, 1.5f, LAB_PAD_Z), Vec3(3.0f, 3.0f, 2.4f));
+    UnlockDisplay(w, cp, "SCIENCE LAB", ICON_LOCK, Vec3(0, 6.0f, -2.6f), Vec3(0, 0, LAB_PAD_Z));
     cp.monumentUnlockCanvas = cp.unlockers;
 
     GameObject* hall = Empty(w, "Hall", t, Vec3(0, 0, 1.0f));
@@ -613,7 +617,7 @@ void DressScienceLab(World& w, game::SubmissionCheckPoint& cp) {
     cp.dinosaurNameText = Label(w, "Name", board->transform(), Vec2(0, 72), Vec2(400, 60), 40, Colors::WHITE);
     Picture(w, "Bone", board->transform(), Vec2(-140, 2), Vec2(80), ICON_BONE);
     cp.monumentBuiltText =
-        Label(w, "Given", board->transform(), Vec2(35, 2), Vec2(300, 80), 52, Colors::WHITE, "0 / 0");
+        Label(w, "Given", board->transform(), Vec2(35, 2), Vec2(300, 80), 52, Colors::WHITE, "");
     cp.multiplierRewardIMG = Picture(w, "Reward", board->transform(), Vec2(-140, -72), Vec2(60), ICON_LOCK);
     Label(w, "RewardText", board->transform(), Vec2(35, -72), Vec2(300, 56), 32,
           Colors::FromBytes(255, 226, 120),
