@@ -29,6 +29,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/services/AdNetworkSimulator.h"
 #include "engine/services/DesktopAnalytics.h"
+#include "game/core/GameManager.h"
 #include "game/core/SaveManager.h"
 
 namespace bf::app {
@@ -174,20 +175,38 @@ std::optional<int> GameRunner::ParseArgs(int argc, const char* const* argv, RunO
     return std::nullopt;
 }
 
-bool GameRunner::PrepareDataFolder(const RunOptions& options) {
-    if (!options.dataDir.empty()) {
-        Platform::SetDataDir(options.dataDir);
-        std::error_code ec;
-        const std::string& dir = Platform::PersistentDataPath();
-        if (!std::filesystem::is_directory(dir, ec) || ::access(dir.c_str(), W_OK) != 0) {
-            err_ << "bonefield: cannot use " << options.dataDir << " as the data folder\n";
-            return false;
-        }
+std::optional<int> GameRunner::PrepareDataFolder(const RunOptions& options,
+                                                 std::unique_ptr<DataFolderLock>& lock, bool window) {
+    if (!options.dataDir.empty()) Platform::SetDataDir(options.dataDir);
+    const std::string& dir = Platform::PersistentDataPath();
+    std::error_code ec;
+    if (!std::filesystem::is_directory(dir, ec)) {
+        err_ << "bonefield: cannot use " << dir << " as the data folder\n";
+        return EXIT_USAGE;
+    }
+    // Before anything is written there, the log included.
+    lock = std::make_unique<DataFolderLock>(dir);
+    if (lock->state() == DataFolderLock::State::IN_USE) {
+        const std::string why = fmt::format(
+            "The data folder {} is in use by another copy of bonefield. This copy does not start, so "
+            "the other one's progress stays whole: close it first, or give this copy a folder of its "
+            "own with --data-dir.",
+            dir);
+        err_ << "bonefield: " << why << "\n";
+        if (window) Window::ShowError("bonefield is already running", why);
+        return EXIT_IN_USE;
     }
     // A run without a log file still plays; the log goes to stderr all the same.
-    Log::SetFile(Platform::PersistentDataPath() + LOG_FILE_NAME);
-    Log::Info("the save and this log ({}) are kept in {}", LOG_FILE_NAME + 1, Platform::PersistentDataPath());
-    return true;
+    Log::SetFile(dir + LOG_FILE_NAME);
+    Log::Info("the save and this log ({}) are kept in {}", LOG_FILE_NAME + 1, dir);
+    if (lock->state() == DataFolderLock::State::UNAVAILABLE)
+        Log::Warning(
+            "the data folder {} cannot be locked ({}): a second copy of the game would not be kept out", dir,
+            lock->reason());
+    if (::access(dir.c_str(), W_OK) != 0)
+        Log::Warning("the data folder {} is read-only: progress is not being saved until it can be written",
+                     dir);
+    return std::nullopt;
 }
 
 bool GameRunner::LoadInputScript(const std::string& path, std::vector<ScriptEvent>& events) {
@@ -209,7 +228,8 @@ int GameRunner::RunHeadless(const RunOptions& options, RunResult& result) {
     result = {};
     std::vector<ScriptEvent> script;
     if (!options.inputFile.empty() && !LoadInputScript(options.inputFile, script)) return EXIT_USAGE;
-    if (!PrepareDataFolder(options)) return EXIT_USAGE;
+    std::unique_ptr<DataFolderLock> folder;
+    if (auto code = PrepareDataFolder(options, folder, false)) return *code;
 
     auto frames = static_cast<uint64_t>(std::llround(static_cast<double>(options.seconds) / FRAME_SECONDS));
     // A recording of a windowed session replays its frames with their own durations.
@@ -264,10 +284,12 @@ int GameRunner::RunHeadless(const RunOptions& options, RunResult& result) {
 }
 
 int GameRunner::RunWindowed(const RunOptions& options, RunResult& result) {
+    const auto runStart = std::chrono::steady_clock::now();
     result = {};
     std::vector<ScriptEvent> script;
     if (!options.inputFile.empty() && !LoadInputScript(options.inputFile, script)) return EXIT_USAGE;
-    if (!PrepareDataFolder(options)) return EXIT_USAGE;
+    std::unique_ptr<DataFolderLock> folder;
+    if (auto code = PrepareDataFolder(options, folder, true)) return *code;
 
     const bool screenshot = !options.screenshot.empty();
     Log::Info("bonefield {}: window{}, seed {}, data folder {}", Platform::Version(),
@@ -324,6 +346,7 @@ int GameRunner::RunWindowed(const RunOptions& options, RunResult& result) {
             world.Step(dt);
             ++result.frames;
             simulated += dt;
+            if (!result.playableAfterSeconds) NotePlayable(result, runStart, simulated);
             // F12 keeps the session so far, for a bug report.
             if (!options.record.empty() && input.GetKeyDown(Key::F12) && WriteRecording(options, world))
                 Log::Info("the recording so far is in {}", options.record);
@@ -355,21 +378,35 @@ int GameRunner::RunWindowed(const RunOptions& options, RunResult& result) {
     return code;
 }
 
+void GameRunner::NotePlayable(RunResult& result, std::chrono::steady_clock::time_point start,
+                              double simulated) {
+    game::GameManager* gm = game::GameManager::instance();
+    if (!gm || !gm->loadComplete()) return;
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    result.playableAfterSeconds = wall;
+    // Game time is what the splash and the loading wait count; the rest is start-up work the
+    // waits did not hide (frames longer than the frame clock's cap, the window opening).
+    Log::Info(
+        "first playable frame {:.3f} s after start, at {:.3f} s of game time: {:+.0f} ms beyond the waits",
+        wall, simulated, (wall - simulated) * 1000.0);
+}
+
 void GameRunner::StartRecording(const RunOptions& options, World& world, bool window) {
     if (options.record.empty()) return;
     std::string header = fmt::format(
         "# bonefield {} recording: {}, seed {}{}\n"
         "# replay: bonefield --headless --seed {} --input FILE --data-dir COPY "
         "(COPY: the data folder as it was when the session began)\n",
-        Platform::Version(), window ? "window" : "headless", options.seed, options.autoplay ? ", autoplay" : "",
-        options.seed);
+        Platform::Version(), window ? "window" : "headless", options.seed,
+        options.autoplay ? ", autoplay" : "", options.seed);
     Input::Of(world).StartRecording(window, std::move(header));
     Log::Info("recording the input to {}", options.record);
 }
 
 bool GameRunner::WriteRecording(const RunOptions& options, World& world) {
     if (options.record.empty()) return true;
-    if (Platform::WriteAllTextAtomic(options.record, Input::Of(world).RecordingText(true), false)) return true;
+    if (Platform::WriteAllTextAtomic(options.record, Input::Of(world).RecordingText(true), false))
+        return true;
     err_ << "bonefield: the recording could not be written to " << options.record << " (see the log)\n";
     return false;
 }

@@ -1,11 +1,14 @@
 #pragma once
+#include <chrono>
 #include <cstdint>
 #include <iosfwd>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace bf {
+class DataFolderLock;
 struct ScriptEvent;
 class Renderer;
 class World;
@@ -37,7 +40,8 @@ struct RunResult {
     double simulatedSeconds = 0;
     double wallSeconds = 0;
     bool quitByScript = false;
-    int stopSignal = 0;  // the signal that stopped the run (SIGTERM, SIGINT), or 0
+    double playableAfterSeconds = 0;  // windowed: wall time from start to the first playable frame
+    int stopSignal = 0;               // the signal that stopped the run (SIGTERM, SIGINT), or 0
 };
 
 // The game's runner: parses the command line, sets up the data folder and the log, builds the
@@ -48,6 +52,7 @@ class GameRunner {
     static constexpr int EXIT_OK = 0;
     static constexpr int EXIT_FAILED = 1;  // no window could be opened, or the screenshot not written
     static constexpr int EXIT_USAGE = 2;   // unknown or malformed options, unreadable input
+    static constexpr int EXIT_IN_USE = 3;  // another copy of the game has the data folder
     // Stopped by SIGTERM or SIGINT: 128 + the signal (143, 130), after a clean end of the run.
 
     GameRunner(std::ostream& out, std::ostream& err) : out_(out), err_(err) {}
@@ -73,7 +78,10 @@ class GameRunner {
     static std::string SummaryLine(const RunResult& result);
 
   private:
-    bool PrepareDataFolder(const RunOptions& options);
+    // Sets up the data folder (taking it for this copy of the game) and the log; an exit code
+    // when the run cannot go on.
+    std::optional<int> PrepareDataFolder(const RunOptions& options, std::unique_ptr<DataFolderLock>& lock,
+                                         bool window);
     // Starts recording the session's input when --record asked for it.
     void StartRecording(const RunOptions& options, World& world, bool window);
     // Writes the recording so far (with its quit line) to --record's file.
@@ -82,6 +90,9 @@ class GameRunner {
     bool WriteScreenshot(const Renderer& renderer, const std::string& path);
     // Whether a stop signal has come; the first time, notes it in `result` and the log.
     static bool StopSignalled(RunResult& result, double simulated);
+    // Logs, once, how long after the start the game became playable.
+    static void NotePlayable(RunResult& result, std::chrono::steady_clock::time_point start,
+                             double simulated);
 
     std::ostream& out_;
     std::ostream& err_;

@@ -146,16 +146,8 @@ Skeleton Stegosaur() {
 }
 
 Skeleton SkeletonOf(int site) {
-    switch (((site % 4) + 4) % 4) {
-        case 1:
-            return Theropod();
-        case 2:
-            return Ceratopsian();
-        case 3:
-            return Stegosaur();
-        default:
-            return Sauropod();
-    }
+    static Skeleton (*const kinds[])() = {Sauropod, Theropod, Ceratopsian, Stegosaur};
+    return kinds[DinosaurKind(site)]();
 }
 
 float TopOf(const Skeleton& s) {
@@ -201,7 +193,7 @@ const DinoLooks& LabLooks(int site) {
         }
         return out;
     }();
-    return looks[static_cast<size_t>(((site % 4) + 4) % 4)];
+    return looks[static_cast<size_t>(DinosaurKind(site))];
 }
 
 Transform* Block(Transform* parent, const char* name, const Bone& b, const MaterialRef& look) {
@@ -284,7 +276,7 @@ BoneDinosaurFill LabDinosaurFillHeights(int site) {
 
 SpriteRef BoneDinosaurPicture(int site) {
     static std::vector<SpriteRef> pictures(4);
-    SpriteRef& picture = pictures[static_cast<size_t>(((site % 4) + 4) % 4)];
+    SpriteRef& picture = pictures[static_cast<size_t>(DinosaurKind(site))];
     if (!picture) {
         std::vector<PictureShape> shapes;
         for (const Bone& b : SkeletonOf(site).bones)

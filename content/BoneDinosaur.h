@@ -22,6 +22,11 @@ struct BoneDinosaurFill {
 // site has its own: a long-necked sauropod, a big-headed theropod, a horned ceratopsian and a
 // plated stegosaur.
 TemplateRef BoneDinosaurTemplate(int site);
+// Which of the four kinds site `site`'s dinosaur is: 0 sauropod, 1 theropod, 2 ceratopsian,
+// 3 stegosaur (sites past the fourth start the round again).
+inline int DinosaurKind(int site) {
+    return ((site % 4) + 4) % 4;
+}
 BoneDinosaurFill BoneDinosaurFillHeights(int site);
 // Site `site`'s record of its bone dinosaur: the model and its fill heights.
 game::EarnMoneyDinoData BoneDinosaurRecord(int site);

@@ -402,7 +402,11 @@ void DressPetHub(World& w, game::SubmissionCheckPoint& cp) {
 
 // Where the lab's pen lies beside the hall (in the lab's frame): the live dinosaur walks
 // inside it and the lab dinosaur stands at its middle.
-constexpr float PEN_X0 = 4.0f, PEN_X1 = 18.0f, PEN_Z0 = -1.0f, PEN_Z1 = 6.5f;
+constexpr float PEN_X0 = 6.5f, PEN_X1 = 19.0f, PEN_Z0 = -1.0f, PEN_Z1 = 6.5f;
+// The donation pad beside the hall, between it and the pen, with the shooter behind it.
+const Vec3 DONATION_AT{4.3f, 0.0f, 0.3f};
+// The lab dinosaur is built near the pen's gate, in sight of the pad.
+const Vec3 LAB_DINOSAUR_AT{PEN_X0 + 3.2f, 0.0f, 3.0f};
 
 // The padlock on the doors, and its clip: the shackle springs up, the body turns and drops.
 Animator* Padlock(World& w, Transform* parent, const Vec3& at) {
@@ -523,15 +527,15 @@ void Pen(World& w, game::SubmissionCheckPoint& cp) {
         const Vec3 rail = alongX ? Vec3(len, 0.12f, 0.1f) : Vec3(0.1f, 0.12f, len);
         for (float y : {0.5f, 1.0f}) Part(w, "Rail", pen->transform(), mid + Vec3(0, y, 0), rail, Mat().wood);
     }
-    GameObject* spawn = Empty(w, "DinoSpawn", t, Vec3(cx, 0.0f, cz));
+    GameObject* spawn = Empty(w, "DinoSpawn", t, LAB_DINOSAUR_AT);
     cp.dinoScienceLabSpawnPoint = spawn->transform();
     auto padLook = Look("DNAPad", nullptr, Color(0.4f, 1.0f, 0.7f, 0.35f), ShaderKind::Transparent);
-    Part(w, "DNAPad", pen->transform(), Vec3(cx, 0.04f, cz), Vec3(7.0f, 0.02f, 3.6f), padLook,
+    Part(w, "DNAPad", pen->transform(), LAB_DINOSAUR_AT + Vec3(0, 0.04f, 0), Vec3(6.0f, 0.02f, 3.4f), padLook,
          PrimitiveType::Cylinder);
 
-    auto* flash =
-        Part(w, "FirstBoneFlash", pen->transform(), Vec3(cx, 0.06f, cz), Vec3(7.4f, 0.02f, 4.0f),
-             std::make_shared<Material>("LabFlash", ShaderKind::Transparent), PrimitiveType::Cylinder);
+    auto* flash = Part(
+        w, "FirstBoneFlash", pen->transform(), LAB_DINOSAUR_AT + Vec3(0, 0.06f, 0), Vec3(6.4f, 0.02f, 3.8f),
+        std::make_shared<Material>("LabFlash", ShaderKind::Transparent), PrimitiveType::Cylinder);
     flash->material->color = Color(1, 1, 1, 0);
     flash->gameObject()->AddComponent<game::Flash>()->alpha = Color(0.6f, 1.0f, 0.75f, 0.0f);
     flash->gameObject()->SetActive(false);
@@ -601,15 +605,18 @@ void DressScienceLab(World& w, game::SubmissionCheckPoint& cp) {
              PrimitiveType::Sphere);
     cp.fogGO = fog;
 
-    GameObject* donation = Empty(w, "Donation", t, Vec3(0, 0, -1.8f));
-    cp.buildCollider = Volume(donation, Vec3(0, 1.5f, 0), Vec3(2.6f, 3.0f, 2.0f));
+    GameObject* donation = Empty(w, "Donation", t, DONATION_AT);
+    cp.buildCollider = Volume(donation, Vec3(0, 1.5f, 0), Vec3(2.4f, 3.0f, 2.6f));
     cp.buildCollider->SetEnabled(false);
     donation->AddComponent<game::MonumentBuiltCollider>()->monumentCheckPoint = &cp;
-    cp.scienceLabBoneTransformTarget = Empty(w, "BonePile", t, Vec3(0, 0.5f, -0.9f))->transform();
+    // Bones go in through a hatch in the hall's side.
+    Part(w, "Hatch", hall->transform(), Vec3(3.01f, 0.9f, -0.7f), Vec3(0.02f, 1.0f, 1.2f),
+         Look("LabHatch", nullptr, Colors::FromBytes(36, 52, 70)));
+    cp.scienceLabBoneTransformTarget = Empty(w, "BonePile", t, Vec3(3.0f, 0.6f, 0.3f))->transform();
 
     // Shown once open: the donation pad and the display of bones given, the reward to come.
     GameObject* opened = Empty(w, "Opened", t);
-    Frame(w, opened->transform(), Vec3(0, 0, -1.8f), 2.6f, 2.0f, Mat().frame);
+    Frame(w, opened->transform(), DONATION_AT, 2.4f, 2.6f, Mat().frame);
     Transform* built =
         WorldCanvas(w, "BuiltDisplay", opened->transform(), Vec3(0, 3.1f, -1.4f), Vec2(420, 230), true);
     built->SetLocalScale(Vec3(CANVAS_SCALE * 0.8f));
@@ -627,10 +634,10 @@ void DressScienceLab(World& w, game::SubmissionCheckPoint& cp) {
     cp.monumentBuiltCanvas = opened;
 
     Pen(w, cp);
-    DnaShooter(w, cp, Vec3(PEN_X0 - 0.9f, 0, (PEN_Z0 + PEN_Z1) * 0.5f - 2.4f));
+    DnaShooter(w, cp, Vec3(PEN_X0 - 1.0f, 0, LAB_DINOSAUR_AT.z - 0.4f));
 
     Transform* canvas =
-        WorldCanvas(w, "LabCanvas", t, Vec3(0, BUBBLE_HEIGHT + 1.0f, -2.2f), Vec2(600, 300), true);
+        WorldCanvas(w, "LabCanvas", t, DONATION_AT + Vec3(0, BUBBLE_HEIGHT, 0), Vec2(600, 300), true);
     cp.scienceLabFTUE =
         PopUp(w, "FirstTime", canvas, Vec2(520, 170), Colors::FromBytes(160, 240, 190), false);
     Picture(w, "Bone", cp.scienceLabFTUE->transform(), Vec2(-190, 0), Vec2(100), ICON_BONE);

@@ -458,15 +458,15 @@ void Fence(World& w, GameObject* rail, const Vec3& size) {
     const bool alongX = size.x >= size.z;
     const float length = alongX ? size.x : size.z;
     const float top = size.y * 0.5f;
-    Visual(w, "FenceBar", t, {0.0f, top - 0.08f, 0.0f}, alongX ? Vec3(length, 0.14f, 0.16f) : Vec3(0.16f, 0.14f, length),
-           Looks().rope);
-    Visual(w, "FenceBar", t, {0.0f, top - 0.6f, 0.0f}, alongX ? Vec3(length, 0.1f, 0.12f) : Vec3(0.12f, 0.1f, length),
-           Looks().rope);
+    Visual(w, "FenceBar", t, {0.0f, top - 0.08f, 0.0f},
+           alongX ? Vec3(length, 0.14f, 0.16f) : Vec3(0.16f, 0.14f, length), Looks().rope);
+    Visual(w, "FenceBar", t, {0.0f, top - 0.6f, 0.0f},
+           alongX ? Vec3(length, 0.1f, 0.12f) : Vec3(0.12f, 0.1f, length), Looks().rope);
     const int posts = std::max(2, static_cast<int>(length / 2.0f) + 1);
     for (int i = 0; i < posts; ++i) {
         const float along = -length * 0.5f + length * static_cast<float>(i) / static_cast<float>(posts - 1);
-        Visual(w, "FencePost", t, alongX ? Vec3(along, 0.0f, 0.0f) : Vec3(0.0f, 0.0f, along), {0.18f, size.y, 0.18f},
-               Looks().darkWood);
+        Visual(w, "FencePost", t, alongX ? Vec3(along, 0.0f, 0.0f) : Vec3(0.0f, 0.0f, along),
+               {0.18f, size.y, 0.18f}, Looks().darkWood);
     }
 }
 
@@ -525,12 +525,13 @@ void BuildFrames(World& w, Transform* site, game::DirtArea* pit) {
     // The rails show as a fence, so the player sees the way in: the gap over the ladder, marked
     // by an arrow on the ground.
     const Vec3 railSize[] = {{2 * h + 0.8f, 1.2f, 0.4f}, {0.4f, 1.2f, 2 * h}, {0.4f, 1.2f, 2 * h},
-                             {1.6f + 0.4f, 1.2f, 0.4f}, {7.0f, 1.2f, 0.4f}, {1.2f, 1.2f, 0.4f}};
+                             {1.6f + 0.4f, 1.2f, 0.4f},  {7.0f, 1.2f, 0.4f},  {1.2f, 1.2f, 0.4f}};
     const Vec3 railAt[] = {{0.0f, y, -h - 0.2f}, {-h - 0.2f, y, 0.0f}, {h + 0.2f, y, 0.0f},
                            {-7.2f, y, h + 0.2f}, {-0.5f, y, h + 0.2f}, {7.6f, y, h + 0.2f}};
     const char* railName[] = {"RailFront", "RailLeft", "RailRight", "RailBackL", "RailBackM", "RailBackR"};
     for (size_t i = 0; i < std::size(railAt); ++i)
-        Fence(w, Solid(w, railName[i], rails->transform(), railAt[i], railSize[i])->gameObject(), railSize[i]);
+        Fence(w, Solid(w, railName[i], rails->transform(), railAt[i], railSize[i])->gameObject(),
+              railSize[i]);
     LadderWayIn(w, rails->transform(), {-5.0f, 0.0f, h + 1.7f});
     rails->SetActive(false);
     pit->cutOffBarrier = rails;
@@ -645,11 +646,10 @@ void PlaceCheckPoints(World& w, Transform* site, game::Level* level) {
 }
 
 // The helpers' delivery points lie inside the volumes where their hand-ins start: the middle of
-// the earn-money station's selling volume, and of the science lab's donation volume in front
-// of its doors.
+// the earn-money station's selling volume, and of the science lab's donation pad beside its hall.
 void PlaceHelperPoints(World& w, Transform* site, game::Level* level) {
     level->aiStartPos = Empty(w, "AIStart", site, {-4.0f, 0.0f, -20.0f})->transform();
-    level->aiMonumentPos = Empty(w, "AIMonument", site, {-15.0f, 0.0f, 10.9f})->transform();
+    level->aiMonumentPos = Empty(w, "AIMonument", site, {-10.7f, 0.0f, 13.3f})->transform();
     level->aiMoneyPos = Empty(w, "AIMoney", site, {-16.0f, 0.0f, -14.2f})->transform();
     level->aiLadderPos = Empty(w, "AILadder", site, {-5.0f, 0.0f, L::PIT_HALF + 1.2f})->transform();
     level->aiLiftPos = Empty(w, "AILift", site, {5.0f, 0.0f, L::PIT_HALF + 1.2f})->transform();
@@ -721,6 +721,11 @@ TemplateRef DigSiteTemplate() {
 void SetUpDigSites(World& world, game::LevelManager& levels) {
     levels.levelPrefab = DigSiteTemplate();
     levels.levelDatas = SiteLevelDatas();
+    // The first four layers teach bones and bring the first gold layer; from depth 5 on a layer
+    // the character finishes may come back as a gem layer (a quarter of those the gold roll
+    // passes over). A gem layer of 8 x 8 blocks holds about 40 gems, and a 3-layer stack digs it
+    // two layers after it was rolled, so the first pet roll (10 gems) usually comes by layer 12.
+    levels.gemLayerStartDepth = 5;
     GameObject* first = world.Instantiate(*levels.levelPrefab);
     levels.activeLevelArea.push_back(first->GetComponent<game::Level>());
 }

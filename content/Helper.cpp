@@ -6,6 +6,7 @@
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Layers.h"
+#include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/MeshRenderer.h"
@@ -37,6 +38,10 @@ GameObject* BuildHelper(Transform* parent, const HelperTuning& tuning) {
     World& world = *World::Current();
     GameObject* root = world.CreateObject("Helper", parent);
     root->tag = game::Const::AI_TAG;
+    // Helpers pass through one another: four share one ladder foot, one lift end and one
+    // delivery point, and two ride the lift at the same spot.
+    root->layer = Layers::Add(HELPER_BODY_LAYER);
+    world.Get<Physics>().IgnoreLayerCollision(root->layer, root->layer);
 
     // Walks kinematic on the surface; the helper turns its body loose in the pit, where it has
     // to touch the blocks it breaks.

@@ -19,8 +19,9 @@ struct HelperTuning {
     float angularSpeed = 720.0f;
 };
 
-// The layer of a helper's pick-up volume.
+// The layer of a helper's pick-up volume, and of its body.
 inline constexpr const char* HELPER_LAYER = "AI";
+inline constexpr const char* HELPER_BODY_LAYER = "HelperBody";
 
 TemplateRef HelperTemplate(const HelperTuning& tuning = {});
 

@@ -17,6 +17,7 @@
 #include "game/ui/FloatingUI.h"
 #include "game/ui/InGameCanvas.h"
 #include "game/ui/LevelUpTextAnimation.h"
+#include "game/ui/SaveNotice.h"
 #include "game/ui/UIManager.h"
 
 namespace bf::content {
@@ -59,8 +60,8 @@ Image* Picture(World& world, const char* name, Transform* parent, Vec2 anchor, V
     return image;
 }
 
-Text* Label(World& world, const char* name, Transform* parent, Vec2 anchor, Vec2 pos, Vec2 size, float fontSize,
-            TextAlignment alignment = TextAlignment::Center, Vec2 pivot = Vec2(0.5f)) {
+Text* Label(World& world, const char* name, Transform* parent, Vec2 anchor, Vec2 pos, Vec2 size,
+            float fontSize, TextAlignment alignment = TextAlignment::Center, Vec2 pivot = Vec2(0.5f)) {
     auto* text = Rect(world, name, parent, anchor, pos, size, pivot)->gameObject()->AddComponent<Text>();
     text->fontSize = fontSize;
     text->alignment = alignment;
@@ -72,7 +73,8 @@ Text* Label(World& world, const char* name, Transform* parent, Vec2 anchor, Vec2
 // A filled bar: its back and its fill, the fill growing from the left.
 Image* Bar(World& world, const char* name, Transform* parent, Vec2 anchor, Vec2 pos, Vec2 size, Color fill) {
     Image* back = Picture(world, name, parent, anchor, pos, size, {}, BAR_BACK);
-    Image* bar = Picture(world, "Fill", back->transform(), Vec2(0.5f), Vec2(0.0f), size - Vec2(8.0f), {}, fill);
+    Image* bar =
+        Picture(world, "Fill", back->transform(), Vec2(0.5f), Vec2(0.0f), size - Vec2(8.0f), {}, fill);
     bar->type = Image::Type::Filled;
     bar->fillMethod = Image::FillMethod::Horizontal;
     bar->fillAmount = 0;
@@ -116,7 +118,8 @@ Image* TitleCover(World& world, const char* name, Transform* canvas) {
     Picture(world, "Disc", rect->transform(), Vec2(0.5f, 0.6f), Vec2(0.0f), Vec2(260), ICON_ROUND,
             Colors::FromBytes(120, 84, 52));
     Picture(world, "Bone", rect->transform(), Vec2(0.5f, 0.6f), Vec2(0.0f), Vec2(220), ICON_BONE);
-    Label(world, "Title", rect->transform(), Vec2(0.5f, 0.6f), Vec2(0, -230), Vec2(900, 140), 110)->text = "bonefield";
+    Label(world, "Title", rect->transform(), Vec2(0.5f, 0.6f), Vec2(0, -230), Vec2(900, 140), 110)->text =
+        "bonefield";
     return cover;
 }
 
@@ -157,8 +160,8 @@ TemplateRef HelperNameTagTemplate() {
         World& world = *World::Current();
         GameObject* root = WorldCanvas(world, "HelperNameTag", parent, Vec2(300, 80), NAME_TAG_SCALE);
         auto* tag = root->AddComponent<game::AIFloatingNameText>();
-        tag->aiNameText =
-            Label(world, "Name", root->transform(), Vec2(0.5f), Vec2(0, NAME_TAG_HEIGHT - 40), Vec2(300, 80), 40);
+        tag->aiNameText = Label(world, "Name", root->transform(), Vec2(0.5f), Vec2(0, NAME_TAG_HEIGHT - 40),
+                                Vec2(300, 80), 40);
         return root;
     });
 }
@@ -182,17 +185,19 @@ void BuildHud(World& world, game::UIManager& ui) {
     hud->playerGold->text = "0";
     hud->playerGem->text = "0";
 
-    Image* holePanel = Picture(world, "Hole", root, Vec2(0.5f, 1), Vec2(0, -60), Vec2(360, 150), {}, PANEL,
-                               Vec2(0.5f, 1));
-    hud->holeText = Label(world, "HoleText", holePanel->transform(), Vec2(0.5f, 1), Vec2(0, -40), Vec2(340, 70), 56);
+    Image* holePanel =
+        Picture(world, "Hole", root, Vec2(0.5f, 1), Vec2(0, -60), Vec2(360, 150), {}, PANEL, Vec2(0.5f, 1));
+    hud->holeText =
+        Label(world, "HoleText", holePanel->transform(), Vec2(0.5f, 1), Vec2(0, -40), Vec2(340, 70), 56);
     hud->holeText->text = "HOLE 1";
-    hud->holeProgressFill =
-        Bar(world, "HoleProgress", holePanel->transform(), Vec2(0.5f, 0), Vec2(0, 38), Vec2(300, 40), BAR_FILL);
-    hud->holeProgressText = Label(world, "HoleProgressText", holePanel->transform(), Vec2(0.5f, 0), Vec2(0, 38),
-                                  Vec2(300, 40), 32);
+    hud->holeProgressFill = Bar(world, "HoleProgress", holePanel->transform(), Vec2(0.5f, 0), Vec2(0, 38),
+                                Vec2(300, 40), BAR_FILL);
+    hud->holeProgressText = Label(world, "HoleProgressText", holePanel->transform(), Vec2(0.5f, 0),
+                                  Vec2(0, 38), Vec2(300, 40), 32);
     hud->holeProgressText->text = "0/100";
 
-    RectTransform* settings = Rect(world, "SettingsButton", root, Vec2(1, 1), Vec2(-36, -60), Vec2(112), Vec2(1, 1));
+    RectTransform* settings =
+        Rect(world, "SettingsButton", root, Vec2(1, 1), Vec2(-36, -60), Vec2(112), Vec2(1, 1));
     auto* settingsBack = settings->gameObject()->AddComponent<Image>();
     settingsBack->sprite = SpriteRegistry::Find(ICON_ROUND);
     settingsBack->color = PANEL;
@@ -206,6 +211,19 @@ void BuildHud(World& world, game::UIManager& ui) {
         ui.notchedUI.push_back(t->gameObject()->GetComponent<RectTransform>());
 
     ui.inGameCanvas = hud;
+
+    // Below the top row, clear of the counters and buttons, while the game's folder refuses the save.
+    auto* notice = Rect(world, "SaveNotice", root, Vec2(0.5f), Vec2(0.0f), Vec2(0.0f))
+                       ->gameObject()
+                       ->AddComponent<game::SaveNotice>();
+    Image* noticePanel = Picture(world, "SaveNoticePanel", root, Vec2(0.5f, 1), Vec2(0, -390), Vec2(720, 76),
+                                 {}, Colors::FromBytes(150, 30, 20, 220), Vec2(0.5f, 1));
+    Label(world, "SaveNoticeText", noticePanel->transform(), Vec2(0.5f), Vec2(0.0f), Vec2(700, 66), 38)
+        ->text = "Progress is not being saved";
+    notice->panel = noticePanel->gameObject();
+    notice->panel->SetActive(false);
+    ui.notchedUI.push_back(noticePanel->gameObject()->GetComponent<RectTransform>());
+
     ui.floatingUIHolder = world.CreateObject("FloatingTexts")->transform();
     ui.floatingUITemplate = FloatingTextTemplate();
     ui.coinUITemplate = CoinIconTemplate();
@@ -232,7 +250,8 @@ game::FloatingNameText* BuildPlayerNameTag(World& world, GameObject* target) {
     Transform* t = root->transform();
     const float y = 0;
 
-    Picture(world, "LevelBadge", t, Vec2(0.5f), Vec2(-120, y), Vec2(76), ICON_ROUND, Colors::FromBytes(60, 150, 230));
+    Picture(world, "LevelBadge", t, Vec2(0.5f), Vec2(-120, y), Vec2(76), ICON_ROUND,
+            Colors::FromBytes(60, 150, 230));
     tag->levelText = Label(world, "Level", t, Vec2(0.5f), Vec2(-120, y), Vec2(76), 44);
     tag->levelText->text = "1";
     tag->carryCapText = Label(world, "Carry", t, Vec2(0.5f), Vec2(30, y), Vec2(220, 70), 46);
@@ -246,7 +265,8 @@ game::FloatingNameText* BuildPlayerNameTag(World& world, GameObject* target) {
 
     // The rising text starts from its own place under this anchor each time it shows.
     RectTransform* levelUpAnchor = Rect(world, "LevelUpAnchor", t, Vec2(0.5f), Vec2(0, y + 40), Vec2(0.0f));
-    Text* levelUp = Label(world, "LevelUpText", levelUpAnchor->transform(), Vec2(0.5f), Vec2(0.0f), Vec2(500, 100), 64);
+    Text* levelUp =
+        Label(world, "LevelUpText", levelUpAnchor->transform(), Vec2(0.5f), Vec2(0.0f), Vec2(500, 100), 64);
     levelUp->text = "<color=#ffd040>LEVEL UP!</color>";
     tag->levelUpText = levelUp->gameObject()->AddComponent<game::LevelUpTextAnimation>();
     levelUp->gameObject()->SetActive(false);

@@ -137,6 +137,57 @@ void RoundedBox(P& p) {
     p.Fill(P::Box(Vec2(0), Vec2(0.98f), 0.36f), Hex(0xFFFFFF));
 }
 
+// The settings switches: a speaker and a phone, sounding and buzzing, or struck through in red.
+P::Shape Speaker() {
+    return P::Union(
+        P::Box(Vec2(-0.52f, 0.0f), Vec2(0.18f, 0.22f), 0.04f),
+        P::Polygon({Vec2(-0.4f, 0.22f), Vec2(0.02f, 0.58f), Vec2(0.02f, -0.58f), Vec2(-0.4f, -0.22f)}));
+}
+P::Shape Phone() {
+    return P::Box(Vec2(0), Vec2(0.3f, 0.56f), 0.1f);
+}
+void StrikeThrough(P& p) {
+    auto bar = P::Capsule(Vec2(-0.72f, 0.72f), Vec2(0.72f, -0.72f), 0.1f);
+    p.Fill(bar, Hex(0xFF5A4A), Hex(0xD32F2F));
+    p.Outline(bar, 0.04f, Hex(0x5C1010));
+}
+void SoundOn(P& p) {
+    auto speaker = Speaker();
+    p.Fill(speaker, Hex(0xFFFFFF), Hex(0xDDE6EA));
+    p.Outline(speaker, EDGE, Hex(0x37474F));
+    for (float r : {0.36f, 0.62f}) {
+        auto wave = P::Intersect(P::Ring(P::Circle(Vec2(0.0f, 0.0f), r), 0.09f),
+                                 P::Box(Vec2(0.6f, 0.0f), Vec2(0.55f, 0.9f)));
+        p.Fill(wave, Hex(0xFFFFFF));
+        p.Outline(wave, 0.03f, Hex(0x37474F));
+    }
+}
+void SoundOff(P& p) {
+    auto speaker = Speaker();
+    p.Fill(speaker, Hex(0xECEFF1), Hex(0xB0BEC5));
+    p.Outline(speaker, EDGE, Hex(0x37474F));
+    StrikeThrough(p);
+}
+void VibrationOn(P& p) {
+    auto phone = Phone();
+    p.Fill(phone, Hex(0xFFFFFF), Hex(0xDDE6EA));
+    p.Fill(P::Box(Vec2(0, 0.04f), Vec2(0.2f, 0.4f), 0.04f), Hex(0x90CAF9));
+    p.Outline(phone, EDGE, Hex(0x37474F));
+    for (float side : {-1.0f, 1.0f})
+        for (float x : {0.48f, 0.7f}) {
+            auto wiggle = P::Capsule(Vec2(side * x, 0.26f), Vec2(side * x, -0.26f), 0.06f);
+            p.Fill(wiggle, Hex(0xFFFFFF));
+            p.Outline(wiggle, 0.03f, Hex(0x37474F));
+        }
+}
+void VibrationOff(P& p) {
+    auto phone = Phone();
+    p.Fill(phone, Hex(0xECEFF1), Hex(0xB0BEC5));
+    p.Fill(P::Box(Vec2(0, 0.04f), Vec2(0.2f, 0.4f), 0.04f), Hex(0x78909C));
+    p.Outline(phone, EDGE, Hex(0x37474F));
+    StrikeThrough(p);
+}
+
 struct Icon {
     const std::string& name;
     void (*paint)(P&);
@@ -154,6 +205,10 @@ const Icon ICONS[] = {
     {ICON_CHECK, Check},
     {ICON_CLOSE, Close},
     {ICON_PLUS, Plus},
+    {ICON_SOUND_ON, SoundOn},
+    {ICON_SOUND_OFF, SoundOff},
+    {ICON_VIBRATION_ON, VibrationOn},
+    {ICON_VIBRATION_OFF, VibrationOff},
     {ICON_STICK_RING, StickRing},
     {ICON_STICK_KNOB, StickKnob},
 };
@@ -175,9 +230,13 @@ std::vector<SpriteRef> PaintIcons() {
     return atlas.Build("ui icons");
 }
 
-void RegisterIcons() {
+const std::vector<SpriteRef>& PaintedIcons() {
     static const std::vector<SpriteRef> sprites = PaintIcons();
-    for (const SpriteRef& s : sprites) SpriteRegistry::Register(s);
+    return sprites;
+}
+
+void RegisterIcons() {
+    for (const SpriteRef& s : PaintedIcons()) SpriteRegistry::Register(s);
 }
 
 void EnsureIcons() {

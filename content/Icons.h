@@ -20,8 +20,12 @@ inline const std::string ICON_STAR = "ui_star";
 inline const std::string ICON_CHECK = "ui_check";
 inline const std::string ICON_CLOSE = "ui_close";
 inline const std::string ICON_PLUS = "ui_plus";
-inline const std::string ICON_STICK_RING = "ui_joystick_ring";  // where the finger went down
-inline const std::string ICON_STICK_KNOB = "ui_joystick_knob";  // follows the finger
+inline const std::string ICON_SOUND_ON = "ui_sound_on";            // a speaker sounding
+inline const std::string ICON_SOUND_OFF = "ui_sound_off";          // a speaker struck through
+inline const std::string ICON_VIBRATION_ON = "ui_vibration_on";    // a phone buzzing
+inline const std::string ICON_VIBRATION_OFF = "ui_vibration_off";  // a still phone struck through
+inline const std::string ICON_STICK_RING = "ui_joystick_ring";     // where the finger went down
+inline const std::string ICON_STICK_KNOB = "ui_joystick_knob";     // follows the finger
 
 // Registers every icon in the sprite registry (again if already there). They are painted once
 // per run; later calls register the same pictures.
@@ -29,6 +33,8 @@ void RegisterIcons();
 
 // Paints the whole set anew (RegisterIcons keeps the first painting for the run).
 std::vector<SpriteRef> PaintIcons();
+// The run's painting of the set, painted on first use (from any thread; nothing registered).
+const std::vector<SpriteRef>& PaintedIcons();
 
 // Registers them unless they are there already.
 void EnsureIcons();

@@ -5,6 +5,7 @@
 #include <memory>
 #include <utility>
 
+#include "content/BoneDinosaur.h"
 #include "engine/animation/Animator.h"
 #include "engine/core/World.h"
 #include "engine/render/Material.h"
@@ -185,16 +186,8 @@ Plan Stegosaur() {
 }
 
 Plan PlanOf(int site) {
-    switch (((site % 4) + 4) % 4) {
-        case 1:
-            return Theropod();
-        case 2:
-            return Ceratopsian();
-        case 3:
-            return Stegosaur();
-        default:
-            return Sauropod();
-    }
+    static Plan (*const kinds[])() = {Sauropod, Theropod, Ceratopsian, Stegosaur};
+    return kinds[DinosaurKind(site)]();
 }
 
 // A leg as parts hanging from its hip joint: thigh, shin and foot.
@@ -238,7 +231,7 @@ const Looks& LooksOf(int site) {
         }
         return out;
     }();
-    return all[static_cast<size_t>(((site % 4) + 4) % 4)];
+    return all[static_cast<size_t>(DinosaurKind(site))];
 }
 
 Transform* Joint(const char* name, Transform* parent, const Vec3& at) {
@@ -480,7 +473,7 @@ SpriteRef PaintSidePicture(const std::string& name, const std::vector<PictureSha
 
 SpriteRef LiveDinosaurPicture(int site) {
     static std::vector<SpriteRef> pictures(4);
-    SpriteRef& picture = pictures[static_cast<size_t>(((site % 4) + 4) % 4)];
+    SpriteRef& picture = pictures[static_cast<size_t>(DinosaurKind(site))];
     if (!picture) picture = PaintSidePicture("codex_live_" + std::to_string(site), LiveShapes(site));
     return picture;
 }

@@ -224,8 +224,7 @@ void Paw(P& p) {
 
 }  // namespace
 
-void EnsurePetIcons() {
-    if (SpriteRegistry::Contains(ICON_PAW)) return;
+const std::vector<SpriteRef>& PaintedPetIcons() {
     static const std::vector<SpriteRef> sprites = [] {
         IconAtlas atlas;
         atlas.Add(ICON_PAW, Paw);
@@ -237,7 +236,12 @@ void EnsurePetIcons() {
         }
         return atlas.Build("pet pictures");
     }();
-    for (const SpriteRef& s : sprites) SpriteRegistry::Register(s);
+    return sprites;
+}
+
+void EnsurePetIcons() {
+    if (SpriteRegistry::Contains(ICON_PAW)) return;
+    for (const SpriteRef& s : PaintedPetIcons()) SpriteRegistry::Register(s);
 }
 
 }  // namespace bf::content

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/core/World.h"
+#include "engine/ui/SpriteRegistry.h"
 #include "game/core/PetShopData.h"
 
 namespace bf::game {
@@ -43,6 +44,9 @@ TemplateRef PetTemplate(const PetLook& look);
 std::string PetSpriteName(const PetLook& look);
 // The paw on the inventory's show button.
 inline const std::string ICON_PAW = "ui_paw";
+// The run's painting of the pet pictures and the paw, painted on first use (from any thread;
+// nothing registered).
+const std::vector<SpriteRef>& PaintedPetIcons();
 // Paints the pets' pictures and the paw into the sprite registry (once per run).
 void EnsurePetIcons();
 

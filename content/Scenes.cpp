@@ -6,8 +6,11 @@
 #include "content/Collectibles.h"
 #include "content/DigSite.h"
 #include "content/Helper.h"
+#include "content/HelperShop.h"
 #include "content/Hud.h"
 #include "content/Pets.h"
+#include "content/PlayerPanels.h"
+#include "content/Preparation.h"
 #include "content/Services.h"
 #include "content/audio/GameSounds.h"
 #include "engine/render/Camera.h"
@@ -70,10 +73,13 @@ void BuildSplashScene(World& world) {
     auto* splash = world.CreateObject("SplashSceneManager")->AddComponent<game::SplashSceneManager>();
     splash->nextScene = GAME_SCENE;
     splash->delay = SPLASH_SECONDS;
+    splash->targetFrameRate = TARGET_FRAME_RATE;
     SetUpSplashSound(world, *splash);
+    StartPreparing(world);
 }
 
 void BuildGameScene(World& world) {
+    FinishPreparing();
     auto* gm = AddManager<game::GameManager>(world, "GameManager");
     gm->targetFrameRate = TARGET_FRAME_RATE;
     gm->buildNumber = BUILD_NUMBER;
@@ -93,6 +99,8 @@ void BuildGameScene(World& world) {
     auto* ui = AddManager<game::UIManager>(world, "UIManager");
     BuildHud(world, *ui);
     BuildPetPanels(world, *ui);
+    BuildPlayerPanels(world, *ui);
+    BuildHelperShop(world, *ui);
     BuildCodexPanel(world, *ui, SiteCount());
     BuildPausePanel(world, *ui);
     content::SetUpAudioManager(world, *AddManager<game::AudioManager>(world, "AudioManager"));

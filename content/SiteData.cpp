@@ -50,7 +50,7 @@ const SiteTheme THEMES[4] = {
      6,
      3.5f,
      250,
-     120},
+     100},
     {"Red Canyon",
      {0.62f, 0.60f, 0.30f, 1},
      {0.45f, 0.40f, 0.18f, 1},
@@ -67,7 +67,7 @@ const SiteTheme THEMES[4] = {
      8,
      3.8f,
      1200,
-     500},
+     200},
     {"Frost Hollow",
      {0.70f, 0.80f, 0.82f, 1},
      {0.50f, 0.62f, 0.66f, 1},
@@ -84,7 +84,7 @@ const SiteTheme THEMES[4] = {
      10,
      4.1f,
      6000,
-     2000},
+     500},
     {"Ash Volcano",
      {0.42f, 0.40f, 0.36f, 1},
      {0.28f, 0.26f, 0.24f, 1},
@@ -101,7 +101,7 @@ const SiteTheme THEMES[4] = {
      12,
      4.4f,
      30000,
-     8000},
+     1000},
 };
 
 ProceduralTextureParams Params(ProceduralTextureParams p, Color base, Color dark, uint32_t seed) {

@@ -16,6 +16,7 @@
 #include "engine/platform/Platform.h"
 #include "engine/platform/Window.h"
 #include "engine/render/Renderer.h"
+#include "engine/services/Ads.h"
 
 namespace {
 
@@ -52,6 +53,9 @@ void Frame(void*) {
 extern "C" EMSCRIPTEN_KEEPALIVE int bf_start_game(uint32_t seed) {
     if (g_game) return 0;
     bf::Platform::SetDataDir(DATA_DIR);
+    // No advertising network in the browser: adverts are off and their rewards come at once,
+    // as on the desktop with --no-ads. Saves are written on the frame (one thread only).
+    bf::AdNetwork::switchedOff = true;
     bf::Log::SetFile(bf::Platform::PersistentDataPath() + "/bonefield.log");
     g_game = new WebGame();
     bf::WindowOptions options;  // the phone's portrait shape; the page scales the canvas

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Parallel.h"
 #include "engine/core/World.h"
 #include "engine/nav/NavBuildInput.h"
 #include "engine/nav/NavBuildSettings.h"
@@ -120,12 +122,19 @@ bool NavMeshSurface::BuildNavMesh() {
         }
         int tx0 = NavMeshBuilder::CellOf(clipMin.x), tx1 = NavMeshBuilder::CellOf(clipMax.x);
         int tz0 = NavMeshBuilder::CellOf(clipMin.z), tz1 = NavMeshBuilder::CellOf(clipMax.z);
+        std::vector<std::pair<int, int>> cells;
         for (int tz = tz0; tz <= tz1; ++tz)
-            for (int tx = tx0; tx <= tx1; ++tx) {
-                NavTileMesh tile;
-                if (NavMeshBuilder::BuildTile(input, settings, tx, tz, clipMin, clipMax, tile))
-                    baked.push_back(std::move(tile));
-            }
+            for (int tx = tx0; tx <= tx1; ++tx) cells.emplace_back(tx, tz);
+        // Tiles are baked from the same input, each on its own: spread over the machine's
+        // cores, kept in their row order.
+        std::vector<NavTileMesh> tiles(cells.size());
+        std::vector<char> built(cells.size(), 0);
+        ParallelFor(cells.size(), [&](size_t i) {
+            built[i] = NavMeshBuilder::BuildTile(input, settings, cells[i].first, cells[i].second, clipMin,
+                                                 clipMax, tiles[i]);
+        });
+        for (size_t i = 0; i < cells.size(); ++i)
+            if (built[i]) baked.push_back(std::move(tiles[i]));
     }
     tiles_ = std::move(baked);
     if (registered_) world.Get<Navigation>().RefreshSurface(this, true);

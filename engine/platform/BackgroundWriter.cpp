@@ -2,12 +2,13 @@
 
 #include <utility>
 
+#include "engine/core/Log.h"
 #include "engine/platform/Platform.h"
 
 namespace bf {
 
-BackgroundWriter::BackgroundWriter(std::string path, bool sync, RefusedHandler onRefused)
-    : path_(std::move(path)), sync_(sync), onRefused_(std::move(onRefused)) {
+BackgroundWriter::BackgroundWriter(std::string path, bool sync, RefusedHandler onRefused, bool logRefusals)
+    : path_(std::move(path)), sync_(sync), logRefusals_(logRefusals), onRefused_(std::move(onRefused)) {
     worker_ = std::thread([this] { Run(); });
 }
 
@@ -46,6 +47,11 @@ uint64_t BackgroundWriter::refused() const {
     return refused_;
 }
 
+BackgroundWriter::Outcome BackgroundWriter::lastOutcome() const {
+    std::lock_guard lock(mutex_);
+    return {finished_, lastOk_, lastWhy_};
+}
+
 void BackgroundWriter::Run() {
     std::unique_lock lock(mutex_);
     for (;;) {
@@ -54,11 +60,14 @@ void BackgroundWriter::Run() {
         Producer make = std::exchange(pending_, nullptr);
         const uint64_t version = submitted_;
         lock.unlock();
-        const bool ok = Platform::WriteAllTextAtomic(path_, make(), sync_);
+        std::string why;
+        const bool ok = Platform::WriteAllTextAtomic(path_, make(), sync_, &why);
+        if (!ok && logRefusals_) Log::Error(why);
         if (!ok && onRefused_) onRefused_(path_);
         lock.lock();
         ++(ok ? written_ : refused_);
         lastOk_ = ok;
+        lastWhy_ = std::move(why);
         finished_ = version;
         done_.notify_all();
     }

@@ -19,10 +19,12 @@ class BackgroundWriter {
   public:
     // Makes the text on the worker thread; whatever it needs it must own.
     using Producer = std::function<std::string()>;
-    // Told on the worker thread when a write was refused (after Platform's own log line).
+    // Told on the worker thread when a write was refused (after the log line naming why).
     using RefusedHandler = std::function<void(const std::string& path)>;
 
-    BackgroundWriter(std::string path, bool sync, RefusedHandler onRefused = {});
+    // With `logRefusals` false a refused write is not logged here: the caller reads why from
+    // lastOutcome() and says it as it sees fit.
+    BackgroundWriter(std::string path, bool sync, RefusedHandler onRefused = {}, bool logRefusals = true);
     ~BackgroundWriter();
     BackgroundWriter(const BackgroundWriter&) = delete;
     BackgroundWriter& operator=(const BackgroundWriter&) = delete;
@@ -36,12 +38,21 @@ class BackgroundWriter {
     // Versions written and writes refused so far (the coalesced ones are never written).
     uint64_t written() const;
     uint64_t refused() const;
+    // The last write that ended: the version it wrote (0: none yet), whether it went through,
+    // and why not. A caller with a refused handler or this gets the reason instead of the log.
+    struct Outcome {
+        uint64_t version = 0;
+        bool ok = true;
+        std::string why;
+    };
+    Outcome lastOutcome() const;
 
   private:
     void Run();
 
     const std::string path_;
     const bool sync_;
+    const bool logRefusals_;
     RefusedHandler onRefused_;
     mutable std::mutex mutex_;
     std::condition_variable wake_;  // the worker: something to write, or stop
@@ -52,6 +63,7 @@ class BackgroundWriter {
     uint64_t written_ = 0;
     uint64_t refused_ = 0;
     bool lastOk_ = true;
+    std::string lastWhy_;
     bool stop_ = false;
     std::thread worker_;
 };

@@ -1,6 +1,11 @@
 #include "engine/platform/CrashReport.h"
 
+#if __has_include(<execinfo.h>)
 #include <execinfo.h>
+#define BF_HAS_BACKTRACE 1
+#else
+#define BF_HAS_BACKTRACE 0  // the browser: no stack walk, the report says so
+#endif
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -96,9 +101,13 @@ void CrashReport::WriteReport(int sig) {
     Put(fd, " ");
     Put(fd, SignalName(sig));
     Put(fd, "\nversion: " BF_VERSION "\nbacktrace:\n");
+#if BF_HAS_BACKTRACE
     void* frames[MAX_FRAMES];
     int n = ::backtrace(frames, MAX_FRAMES);
     ::backtrace_symbols_fd(frames, n, fd);
+#else
+    Put(fd, "(none on this platform)\n");
+#endif
     ::fsync(fd);
     ::close(fd);
 }
@@ -117,8 +126,10 @@ void CrashReport::Install(const std::string& dataDir) {
     pthread_sigmask(SIG_SETMASK, &old, nullptr);
     if (g_installed) return;
     // The first backtrace loads the unwinder; in the handler it must already be there.
+#if BF_HAS_BACKTRACE
     void* warm[1];
     ::backtrace(warm, 1);
+#endif
     for (int i = 0; i < SIGNAL_COUNT; ++i) {
         struct sigaction sa {};
         sa.sa_sigaction = OnFatalSignal;

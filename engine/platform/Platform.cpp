@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -143,13 +144,19 @@ bool Platform::WriteAllText(const std::string& path, const std::string& text) {
     return ok;
 }
 
-bool Platform::WriteAllTextAtomic(const std::string& path, const std::string& text, bool sync) {
+bool Platform::WriteAllTextAtomic(const std::string& path, const std::string& text, bool sync,
+                                  std::string* error) {
     const std::string tmp = path + ".tmp";
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        Log::Error("cannot write {}: {} (opening {})", path, std::strerror(errno), tmp);
+    auto refuse = [&](int err, const std::string& step) {
+        std::string why = fmt::format("cannot write {}: {} ({})", path, std::strerror(err), step);
+        if (error)
+            *error = std::move(why);
+        else
+            Log::Error(why);
         return false;
-    }
+    };
+    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) return refuse(errno, "opening " + tmp);
     const char* step = "writing";
     bool ok = WriteFd(fd, text);
     if (ok && sync && ::fsync(fd) != 0) {
@@ -163,14 +170,13 @@ bool Platform::WriteAllTextAtomic(const std::string& path, const std::string& te
         step = "closing";
     }
     if (!ok) {
-        Log::Error("cannot write {}: {} ({} {})", path, std::strerror(err), step, tmp);
         ::unlink(tmp.c_str());
-        return false;
+        return refuse(err, std::string(step) + " " + tmp);
     }
     if (::rename(tmp.c_str(), path.c_str()) != 0) {
-        Log::Error("cannot write {}: {} (renaming {} over it)", path, std::strerror(errno), tmp);
+        const int renameErr = errno;
         ::unlink(tmp.c_str());
-        return false;
+        return refuse(renameErr, "renaming " + tmp + " over it");
     }
     if (sync) {
         // The rename itself reaches the disk only with the folder's entry.
@@ -223,6 +229,38 @@ bool Platform::Rename(const std::string& from, const std::string& to, bool repla
     }
     Log::Error("cannot rename {} to {}: {}", from, to, std::strerror(err));
     return false;
+}
+
+DataFolderLock::DataFolderLock(const std::string& dir) {
+#ifdef __EMSCRIPTEN__
+    // One page, one game: the browser's folder lives in the page's own memory.
+    (void)dir;
+    state_ = State::HELD;
+#else
+    fd_ = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd_ < 0) {
+        reason_ = std::strerror(errno);
+        return;
+    }
+    int rc;
+    do {
+        rc = ::flock(fd_, LOCK_EX | LOCK_NB);
+    } while (rc != 0 && errno == EINTR);
+    if (rc == 0) {
+        state_ = State::HELD;
+        return;
+    }
+    if (errno == EWOULDBLOCK)
+        state_ = State::IN_USE;
+    else
+        reason_ = std::strerror(errno);
+    ::close(fd_);
+    fd_ = -1;
+#endif
+}
+
+DataFolderLock::~DataFolderLock() {
+    if (fd_ >= 0) ::close(fd_);  // closing the folder drops its lock
 }
 
 std::string Platform::Version() {

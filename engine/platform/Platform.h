@@ -24,8 +24,9 @@ class Platform {
     // process killed at any instant leaves the old file or the new one, whole. With `sync` the
     // data and the folder entry are also forced to the disk, which guards against power loss.
     // On failure `path` is untouched, the temporary file is removed and the log names `path`
-    // and the reason.
-    static bool WriteAllTextAtomic(const std::string& path, const std::string& text, bool sync);
+    // and the reason; with `error`, the reason goes there instead, for a caller that says it.
+    static bool WriteAllTextAtomic(const std::string& path, const std::string& text, bool sync,
+                                   std::string* error = nullptr);
     static bool Delete(const std::string& path);
     // Renames a file. With `replace` false an existing `to` is never overwritten: the call
     // fails instead.
@@ -39,6 +40,33 @@ class Platform {
     // Opens a web address in the system's browser. Only http(s) addresses are opened.
     static bool OpenURL(const std::string& url);
     static const std::string& lastOpenedURL();
+};
+
+// The data folder taken by one copy of the game while it runs: a second copy asking for the
+// same folder (under any path to it) finds it in use, so two games never write one save. The
+// folder itself is locked (an advisory lock on it, which a read-only folder allows too, and
+// which the system drops when the process ends, however it ends). Released when destroyed.
+class DataFolderLock {
+  public:
+    enum class State {
+        HELD,         // this copy has the folder
+        IN_USE,       // another copy of the game has it
+        UNAVAILABLE,  // the folder cannot be locked (it cannot be opened, or its file system has
+                      // no locks): the game goes on without
+    };
+    explicit DataFolderLock(const std::string& dir);
+    ~DataFolderLock();
+    DataFolderLock(const DataFolderLock&) = delete;
+    DataFolderLock& operator=(const DataFolderLock&) = delete;
+
+    State state() const { return state_; }
+    // Why the lock is unavailable (empty otherwise).
+    const std::string& reason() const { return reason_; }
+
+  private:
+    int fd_ = -1;
+    State state_ = State::UNAVAILABLE;
+    std::string reason_;
 };
 
 // Frame-rate requests of the game (the window honours them; headless runs ignore them).

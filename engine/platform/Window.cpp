@@ -220,6 +220,11 @@ void Window::ApplySwapInterval() {
         Log::Info("Window: vertical sync is not available ({})", SDL_GetError());
 }
 
+void Window::ShowError(const std::string& title, const std::string& text) {
+    if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), text.c_str(), nullptr) != 0)
+        Log::Info("no message box for the player ({}); said on the console only", SDL_GetError());
+}
+
 void Window::PumpEvents(World& world) {
     SDL_Event e;
     while (SDL_PollEvent(&e)) HandleEvent(e, world);

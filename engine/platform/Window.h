@@ -54,6 +54,9 @@ class Window {
     // Shows the frame drawn since the last call.
     void Present();
     void ToggleFullscreen();
+    // Tells the player something went wrong before there is a game to show it in: a message box
+    // of the desktop (nothing where there is no display).
+    static void ShowError(const std::string& title, const std::string& text);
     bool fullscreen() const { return fullscreen_; }
 
   private:

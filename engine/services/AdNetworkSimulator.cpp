@@ -220,7 +220,8 @@ void AdNetworkSimulator::Show(const std::shared_ptr<SimAd>& ad) {
         std::lock_guard lock(mutex_);
         showStarted_ = now_;
     }
-    Log::Info("ad network simulator: showing a {} advert at {:.2f} s", AdKindName(ad->adKind), showStarted_);
+    Log::Info("ad network simulator: showing the {} advert at {:.2f} s", AdKindName(ad->adKind),
+              showStarted_);
     if (pauseOnBackground_) Pause(world_, true);
     Post(0, [ad] {
         if (!ad->Alive()) return;

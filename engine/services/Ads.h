@@ -49,8 +49,10 @@ class Ad {
 using AdPtr = std::shared_ptr<Ad>;
 
 // The advertising network a phone game links (banners, interstitials, rewarded adverts).
-// Instance() is the desktop simulator unless a test or the app installs another one. Every call
-// is made from the game's main loop; events come back on whatever thread the network likes.
+// Instance() is the installed one: the game's runner installs the desktop simulator
+// (AdNetworkSimulator) for every run, tests install a fake. With nothing installed (a scene a
+// test builds itself) adverts never load, so play goes on as without a fill. Every call is made
+// from the game's main loop; events come back on whatever thread the network likes.
 class AdNetwork : public ServiceSlot<AdNetwork> {
   public:
     virtual ~AdNetwork() = default;

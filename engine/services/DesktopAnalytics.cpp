@@ -108,8 +108,20 @@ void DesktopAnalytics::AddProgressionEvent(ProgressionStatus status, const std::
     if (lines_.size() >= MAX_KEPT_LINES) lines_.pop_front();  // the disk has refused for a long while
     lines_.push_back(std::move(text));
     failing_ = false;  // a new event tries the disk again
+#ifdef __EMSCRIPTEN__
+    // The browser build runs one thread: the lines are appended here, on the frame.
+    std::string kept;
+    for (const std::string& l : lines_) kept += l + "\n";
+    if (Append(path_, kept)) {
+        lines_.clear();
+    } else if (!failing_) {
+        Log::Error("analytics: cannot append to {}: {}; events are kept until it can", path_, std::strerror(errno));
+        failing_ = true;
+    }
+#else
     if (!writer_.joinable()) writer_ = std::thread([this] { WriterLoop(); });
     wake_.notify_one();
+#endif
 }
 
 void DesktopAnalytics::Flush() {

@@ -62,6 +62,10 @@ void RectTransform::Pull(bool hasParent) const {
     }
 }
 
+void RectTransform::OnEnable() {
+    if (synced_) Sync();
+}
+
 void RectTransform::Sync() const {
     Pull();
     Write(AnchorReference());

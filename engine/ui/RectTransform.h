@@ -74,6 +74,10 @@ class RectTransform final : public Component {
     // when the parent is not a UI element). Returns this element's rectangle for its children.
     Rect SyncIn(const Rect* parentRect) const;
 
+    // The layout pass skips inactive elements: one laid out before is placed again as it is
+    // activated (a new one waits for the pass, as always).
+    void OnEnable() override;
+
   private:
     Vec2 AnchorReference() const;
     Vec2 AnchorReferenceIn(const Rect& parentRect) const;

@@ -18,8 +18,10 @@ namespace bf {
 namespace {
 enum PointerKind { DOWN, UP, CLICK };
 
-// Top-down, each element's rectangle handed to its children: one step per element.
+// Top-down, each element's rectangle handed to its children: one step per element. Inactive
+// subtrees wait: an element laid out before is placed again when it is activated.
 void SyncTree(GameObject* go, const Rect* parentRect) {
+    if (!go->activeInHierarchy()) return;
     Rect own;
     const Rect* forChildren = nullptr;
     if (auto* r = go->GetComponent<RectTransform>()) {

@@ -438,6 +438,8 @@ void SubmissionCheckPoint::PlayerEntered(PlayerController& pc) {
     }
     if (monument) {
         if (!carrying) return;
+        Log::Info("giving {} bones to the science lab of site {}", pc.currentCollectibleCounter,
+                  myLevelIndex);
         ShowSpeechBubble(RandomSpeechBubbleText());
         StartUnloading();
         return;

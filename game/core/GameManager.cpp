@@ -84,6 +84,7 @@ void GameManager::RunStartup() {
 
 void GameManager::OnLoadComplete() {
     Log::Info("loading complete: the dig sites start");
+    loadComplete_ = true;
     if (LevelManager* level = LevelManager::instance()) level->OnGameStart();
 }
 

@@ -34,6 +34,8 @@ class GameManager : public Singleton<GameManager> {
     // Called once by the loading sequence when the save has been applied and the loading
     // screen is hidden: starts the dig sites.
     void OnLoadComplete();
+    // Whether the loading sequence has ended: the game is playable.
+    bool loadComplete() const { return loadComplete_; }
 
     // The start-up steps in the order they ran, one line each ("Player.Initialize", ...).
     const std::vector<std::string>& startupSteps() const { return startupSteps_; }
@@ -46,6 +48,7 @@ class GameManager : public Singleton<GameManager> {
     void Step(const char* what);
 
     std::vector<std::string> startupSteps_;
+    bool loadComplete_ = false;
 };
 
 }  // namespace bf::game

@@ -1,5 +1,7 @@
 #include "game/core/SaveManager.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <chrono>
 #include <ctime>
@@ -46,11 +48,15 @@ void SaveManager::Awake() {
 }
 
 void SaveManager::Update() {
+    HearFromWriter();
     if (Input::Current().GetKeyDown(Key::Z)) DeleteSave();
+    // Refused progress is written as soon as the disk takes it, even with nothing new to save.
+    if (refusedWrites_ > 0 && (retryIn_ -= Time::deltaTime()) <= 0) Save();
 }
 
 void SaveManager::OnDestroy() {
-    writer_.reset();  // flushes
+    FlushSaves();  // and says how the last write went
+    writer_.reset();
 }
 
 void SaveManager::OnApplicationFocus(bool focus) {
@@ -201,10 +207,10 @@ SaveData& SaveManager::EnsureSave() {
 bool SaveManager::Save() {
     const SaveData& save = EnsureSave();
     const std::string path = SavePath();
-    if (keepFileUntouched_) {
-        Log::Error("save not written: {} holds an unreadable save that could not be moved aside", path);
-        return false;
-    }
+    if (keepFileUntouched_)
+        return Refused(
+            fmt::format("save not written: {} holds an unreadable save that could not be moved aside", path),
+            {});
     if (!fileIsOurs_) {
         // Saving before the loading sequence replaces a file this run never read: keep it.
         fileIsOurs_ = true;
@@ -214,23 +220,58 @@ bool SaveManager::Save() {
     }
     if (backgroundWrites) {
         if (!writer_ || writer_->path() != path)
-            writer_ = std::make_unique<BackgroundWriter>(path, SYNC_WRITES, LogSaveNotWritten);
+            writer_ = std::make_unique<BackgroundWriter>(path, SYNC_WRITES, nullptr, /*logRefusals=*/false);
         writer_->Submit([copy = save] { return copy.ToJson(); });
         return true;
     }
-    if (!Platform::WriteAllTextAtomic(path, save.ToJson(), SYNC_WRITES)) {
-        LogSaveNotWritten(path);
-        return false;
-    }
-    return true;
+    std::string why;
+    const bool ok = Platform::WriteAllTextAtomic(path, save.ToJson(), SYNC_WRITES, &why);
+    WriteEnded(ok, why);
+    if (ok) ++writeCount;
+    return ok;
 }
 
-void SaveManager::LogSaveNotWritten(const std::string& path) {
-    Log::Error("save not written to {}; the progress stays in memory and the next save tries again", path);
+void SaveManager::WriteEnded(bool ok, const std::string& why) {
+    const std::string path = SavePath();
+    if (!ok) {
+        Refused(
+            fmt::format("save not written to {}; the progress stays in memory and the next save tries again",
+                        path),
+            why);
+        return;
+    }
+    if (refusedWrites_ > 0)
+        Log::Info("save written to {} again, after {} refused writes: nothing was lost", path,
+                  refusedWrites_);
+    refusedWrites_ = 0;
+    lastRefusal_.clear();
+}
+
+void SaveManager::HearFromWriter() {
+    if (!writer_) return;
+    const BackgroundWriter::Outcome last = writer_->lastOutcome();
+    if (last.version == heardVersion_) return;
+    heardVersion_ = last.version;
+    WriteEnded(last.ok, last.why);
+}
+
+bool SaveManager::Refused(const std::string& line, const std::string& why) {
+    ++refusedWrites_;
+    retryIn_ = RETRY_SECONDS;
+    // A disk that refuses one write refuses the next hundred: said once, until the reason changes.
+    if (why + line != lastRefusal_) {
+        if (!why.empty()) Log::Error(why);
+        Log::Error(line);
+        lastRefusal_ = why + line;
+    }
+    return false;
 }
 
 bool SaveManager::FlushSaves() {
-    return !writer_ || writer_->Flush();
+    if (!writer_) return refusedWrites_ == 0;
+    const bool ok = writer_->Flush();
+    HearFromWriter();
+    return ok;
 }
 
 void SaveManager::DeleteSave() {

@@ -41,6 +41,8 @@ class SaveManager : public Singleton<SaveManager> {
     // The in-memory save, the only copy of progress. Empty until the loading sequence runs
     // (or a save operation runs before it).
     std::optional<SaveData> currentSaveFile;
+    // Save files written since the start.
+    int32_t writeCount = 0;
 
     void Awake() override;
     // The Z key deletes the save file (where a keyboard is attached).
@@ -57,10 +59,14 @@ class SaveManager : public Singleton<SaveManager> {
 
     // currentSaveFile = a new save. Does not write the file.
     void MakeNewSave();
-    // Writes currentSaveFile over the save file. False (with an error line) when the disk
-    // refused; nothing is lost and the next save tries again. With background writes it hands
-    // the record to the writer and returns true; a refused write is logged when it happens.
+    // Writes currentSaveFile over the save file. False when the disk refused; nothing is lost,
+    // the next save tries again and so does the save manager itself every RETRY_SECONDS. The
+    // first refusal is logged (and each new reason), not every one.
     bool Save();
+    // Whether the last write was refused: progress is in memory only (the HUD says so).
+    bool writesRefused() const { return refusedWrites_ > 0; }
+    // How often refused progress is tried again while no other save comes.
+    static constexpr float RETRY_SECONDS = 2.0f;
     // Waits until every save made so far is on the file system. False when the last write
     // was refused.
     bool FlushSaves();
@@ -126,16 +132,25 @@ class SaveManager : public Singleton<SaveManager> {
     void Step(const char* what);
 
     SaveData& EnsureSave();
-    static void LogSaveNotWritten(const std::string& path);
+    // Notes a refused write; logs `why` and `line` unless they repeat the last refusal.
+    bool Refused(const std::string& line, const std::string& why);
+    // What a write of the save came to (on the main thread, whichever thread wrote it).
+    void WriteEnded(bool ok, const std::string& why);
+    // Takes in the background writer's latest outcome, once.
+    void HearFromWriter();
     // The site the player stands on.
     static int32_t CurrentSite();
 
     std::vector<std::string> loadingSteps_;
     std::unique_ptr<BackgroundWriter> writer_;  // the save file's, with background writes
+    uint64_t heardVersion_ = 0;                 // the writer's last outcome taken in
     // Whether what lies at the save path is this run's: read, found missing or written by it.
     bool fileIsOurs_ = false;
     // Set when an unreadable file could not be moved aside: writing would destroy it.
     bool keepFileUntouched_ = false;
+    int refusedWrites_ = 0;  // since the last write that went through
+    std::string lastRefusal_;
+    float retryIn_ = 0;
 };
 
 }  // namespace bf::game

@@ -4,8 +4,13 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/platform/Platform.h"
 
 namespace bf::game {
+
+void SplashSceneManager::Awake() {
+    Application::targetFrameRate = targetFrameRate;
+}
 
 void SplashSceneManager::Start() {
     if (nextScene.empty()) {

@@ -18,9 +18,13 @@ class SplashSceneManager : public Component {
     // The game scene to load; empty keeps the app on the splash.
     std::string nextScene;
     float delay = 3;
+    // The frame rate the splash asks for (the game scene sets its own): paced like the game.
+    int targetFrameRate = 60;
     AudioSource* audioSource = nullptr;
     std::shared_ptr<AudioClip> splashClip;
 
+    // Asks for the splash's frame rate.
+    void Awake() override;
     void Start() override;
 
     // Waits `delay` seconds, then replaces the splash scene with `nextScene`.

@@ -67,7 +67,8 @@ void DirtArea::Initialize(Level* level, int levelIndex) {
             yOffset = b.y;
         }
         Transform* t = layer->transform();
-        t->SetLocalPosition(t->localPosition() - Vec3(0.0f, yOffset * static_cast<float>(lowerCurrentLevel), 0.0f));
+        t->SetLocalPosition(t->localPosition() -
+                            Vec3(0.0f, yOffset * static_cast<float>(lowerCurrentLevel), 0.0f));
         layer->Initialize(size, i == 0 ? DirtLevelType::EMPTY : DirtLevelType::FOSSIL);
         ++lowerCurrentLevel;
     }
@@ -144,7 +145,8 @@ void DirtArea::SetNewActiveDirtLevel() {
             float bottom = -yOffset * static_cast<float>(lowerCurrentLevel + 1);
             if (lowerCurrentLevel < levelCap) {
                 // The helpers walk on the top of the layer right below the new active one.
-                if (navMesh) SetLocalHeight(navMesh->transform(), next->transform()->localPosition().y - yOffset);
+                if (navMesh)
+                    SetLocalHeight(navMesh->transform(), next->transform()->localPosition().y - yOffset);
             } else {
                 // At the cap the pit stops deepening: the next layer takes the finished one's
                 // place and the finished one goes right under the others, so the stack cycles
@@ -155,7 +157,8 @@ void DirtArea::SetNewActiveDirtLevel() {
                 next->OnCappedLevelOffSet();
                 bottom = finishedPos.y;
                 for (DirtLevel* layer : dirtLevels)
-                    if (layer && layer != finished) bottom = std::min(bottom, layer->transform()->localPosition().y);
+                    if (layer && layer != finished)
+                        bottom = std::min(bottom, layer->transform()->localPosition().y);
                 bottom -= yOffset;
             }
             finished->transform()->SetLocalPosition({finishedPos.x, bottom, finishedPos.z});
@@ -165,13 +168,20 @@ void DirtArea::SetNewActiveDirtLevel() {
         DirtLevelType type = DirtLevelType::FOSSIL;
         LevelManager* levels = LevelManager::instance();
         PlayerController* pc = PlayerController::instance();
-        if (levels && pc && levels->currentLevel == myLevelIndex && pc->onDirt && levels->levelToStartGem >= 10) {
+        const bool playerDugIt = levels && pc && levels->currentLevel == myLevelIndex && pc->onDirt;
+        if (playerDugIt && levels->levelToStartGem >= 10) {
             ++playerDuggedLevelAmt;
             if (playerDuggedLevelAmt >= levels->everyXLevelToTrigger && levels->RollGoldLevel()) {
                 type = DirtLevelType::GOLD;
                 playerDuggedLevelAmt = 0;
             }
         }
+        // Gems are the only currency of pet rolls: a layer the character finished that the gold
+        // roll left as fossils comes back full of gems when the gem roll hits, from the depth
+        // this layer brings the pit to on.
+        if (playerDugIt && type == DirtLevelType::FOSSIL &&
+            upperCurrentLevel + 1 >= levels->gemLayerStartDepth && levels->RollGemLevel())
+            type = DirtLevelType::GEM;
         finished->Initialize(size, type);
         FlashDirtLevel();
         if (next) {
@@ -188,8 +198,9 @@ void DirtArea::SetNewActiveDirtLevel() {
             OnNotLevelOne();
             UpdateDepthText();
             ++lowerCurrentLevel;
-            if (frontWall) frontWall->transform()->SetLocalPosition(frontWall->transform()->localPosition() -
-                                                                    Vec3(0.0f, yOffset, 0.0f));
+            if (frontWall)
+                frontWall->transform()->SetLocalPosition(frontWall->transform()->localPosition() -
+                                                         Vec3(0.0f, yOffset, 0.0f));
             PlaceDepthFollowers();
             SetWallMat();
             // The baked surface stays where it was baked: the helpers need it on the new floor.

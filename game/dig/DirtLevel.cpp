@@ -16,9 +16,19 @@ namespace bf::game {
 
 namespace {
 constexpr const char* GOLD_LAYER_TEXT = "GOLD LAYER BELOW!";
-constexpr float GOLD_TEXT_DURATION = 1;
-constexpr float GOLD_TEXT_FONT_SIZE = 10;
-constexpr float GOLD_TEXT_FADE_DELAY = 1;
+constexpr const char* GEM_LAYER_TEXT = "GEM LAYER BELOW!";
+constexpr float LAYER_TEXT_DURATION = 1;
+constexpr float LAYER_TEXT_FONT_SIZE = 10;
+constexpr float LAYER_TEXT_FADE_DELAY = 1;
+
+// A rich layer announces itself once per build, over the character's head.
+void AnnounceLayer(const char* text) {
+    UIManager* ui = UIManager::instance();
+    if (!ui) return;
+    PlayerController* pc = PlayerController::instance();
+    ui->ShowFloatingText(text, pc ? pc->transform()->position() : Vec3(0.0f), LAYER_TEXT_DURATION,
+                         LAYER_TEXT_FONT_SIZE, LAYER_TEXT_FADE_DELAY);
+}
 }  // namespace
 
 void DirtLevel::Initialize() {
@@ -48,7 +58,8 @@ void DirtLevel::Initialize(glm::ivec2 size, DirtLevelType type) {
     if (spawnedDirt.empty()) {
         if (!dirtPrefab || !*dirtPrefab) return;
         LevelTextureData textures;
-        if (dirtAreaRef && dirtAreaRef->myLevelRef) textures = dirtAreaRef->myLevelRef->myLevelData.levelTextureData;
+        if (dirtAreaRef && dirtAreaRef->myLevelRef)
+            textures = dirtAreaRef->myLevelRef->myLevelData.levelTextureData;
         World& world = *gameObject()->world();
         spawnedDirt.reserve(count);
         for (size_t n = 0; n < count; ++n) {
@@ -83,17 +94,19 @@ void DirtLevel::Initialize(glm::ivec2 size, DirtLevelType type) {
         }
 
     switch (type) {
-        case DirtLevelType::FOSSIL: SpawnCollectible(); break;
-        case DirtLevelType::GEM: SpawnGemCollectible(); break;
+        case DirtLevelType::FOSSIL:
+            SpawnCollectible();
+            break;
+        case DirtLevelType::GEM:
+            AnnounceLayer(GEM_LAYER_TEXT);
+            SpawnGemCollectible();
+            break;
         case DirtLevelType::GOLD:
-            if (UIManager* ui = UIManager::instance()) {
-                PlayerController* pc = PlayerController::instance();
-                ui->ShowFloatingText(GOLD_LAYER_TEXT, pc ? pc->transform()->position() : Vec3(0.0f),
-                                     GOLD_TEXT_DURATION, GOLD_TEXT_FONT_SIZE, GOLD_TEXT_FADE_DELAY);
-            }
+            AnnounceLayer(GOLD_LAYER_TEXT);
             SpawnGoldCollectible();
             break;
-        case DirtLevelType::EMPTY: break;
+        case DirtLevelType::EMPTY:
+            break;
     }
 }
 

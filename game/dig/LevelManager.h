@@ -34,6 +34,10 @@ class LevelManager : public Singleton<LevelManager> {
     int levelToStartGem = 10;
     int everyXLevelToTrigger = 2;
     float chanceToTriggerGemPercent = 25;
+    // Depth from which a layer the character finished may come back as a gem layer (when the
+    // gold roll left it a fossil layer and `RollGemLevel()` hits). Gems pay for pet rolls, so the
+    // game scene sets it low enough for a first roll to come within the first dozen layers.
+    int gemLayerStartDepth = 5;
     float collectibleGemChancePercent = 50;
     float spawnTwoGemCollectibleChancePercent = 25;
     float chanceToTriggerGoldPercent = 25;

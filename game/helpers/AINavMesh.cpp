@@ -9,6 +9,7 @@
 #include "engine/core/World.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/nav/NavMeshSurface.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/tween/Ease.h"
 #include "engine/tween/TransformTweens.h"
@@ -143,6 +144,13 @@ void AINavMesh::ReleaseCarrier() {
 // ---------------------------------------------------------------- the frame
 
 void AINavMesh::Update() {
+    // While the agent walks a loose body it owns the body's place; what the physics gave the
+    // body as its own speed (pushes out of the blocks it walks into, the fall it never lands)
+    // would pile up frame after frame and throw it about.
+    if (aiRB && !aiRB->isKinematic() && agentComponent && agentComponent->isActiveAndEnabled()) {
+        aiRB->SetVelocity(Vec3(0.0f));
+        aiRB->SetAngularVelocity(Vec3(0.0f));
+    }
     // 1. The walk to a ladder end.
     if (walkingToLadder) {
         if (goingDown && Arrived()) {
@@ -171,6 +179,15 @@ void AINavMesh::Update() {
             GoUpLift();
         }
     }
+    // At the lift, waiting for a free platform: asked again every frame, wherever the crowd
+    // has pushed the helper meanwhile.
+    if (waitingForLift_) {
+        liftWait_ += Time::deltaTime();
+        if (liftDown)
+            GoDownLift();
+        else
+            GoUpLift();
+    }
     // 4. Digging: a full bag leaves the pit at once, even in the middle of a walk to a block.
     if (digging) {
         if (BagFull()) {
@@ -182,6 +199,8 @@ void AINavMesh::Update() {
             if (agentComponent && agentComponent->isActiveAndEnabled())
                 agentComponent->SetVelocity(Vec3(0.0f));
             SetPos();
+        } else {
+            WatchForHold();
         }
     }
     // 5. At the portal.
@@ -229,6 +248,33 @@ void AINavMesh::Update() {
 }
 
 // ---------------------------------------------------------------- digging
+
+void AINavMesh::WatchForHold() {
+    // A block touched before its layer became the active one is never touched anew while the
+    // touch lasts, so it neither breaks nor lets the helper by. A helper held on one spot for a
+    // while lets go of everything it touches for one step (every touch then starts again, and
+    // the active layer's blocks break) and picks another block.
+    Collider* body = GetComponent<Collider>();
+    if (retouch_) {
+        retouch_ = false;
+        if (body) body->SetEnabled(true);
+        return;
+    }
+    // Looked at over a whole second: a body pushed back every step may still twitch.
+    heldFor_ += Time::deltaTime();
+    if (heldFor_ < HOLD_SECONDS) return;
+    const Vec3 at = transform()->position();
+    const bool held = glm::distance(at, holdAt_) < HOLD_DISTANCE;
+    holdAt_ = at;
+    heldFor_ = 0;
+    if (!held) return;
+    Log::Info("{} was held up in the pit; it touches its blocks again and picks another", Who());
+    if (body) {
+        body->SetEnabled(false);
+        retouch_ = true;
+    }
+    SetPos();
+}
 
 void AINavMesh::SetPos() {
     if (BagFull()) return;
@@ -412,6 +458,7 @@ void AINavMesh::GoToLift(bool down) {
     liftUp = !down;
     walkingLift = true;
     liftWait_ = 0;
+    waitingForLift_ = false;
 }
 
 void AINavMesh::GoDownLift() {
@@ -421,15 +468,16 @@ void AINavMesh::GoDownLift() {
     }
     liftCarrierAssigned = liftRef->GetUnusedPlatform();
     if (!liftCarrierAssigned) {
-        // Every platform is carrying someone: wait at the lift for a while, then ride anyway.
+        // Every platform is carrying someone: the helper waits at the lift (Update asks again
+        // every frame), then rides without one.
         if (liftWait_ < LIFT_WAIT_SECONDS) {
-            if (liftWait_ == 0) Log::Info("{} waits for a free lift platform", Who());
-            liftWait_ += Time::deltaTime();
-            walkingLift = true;
+            if (!waitingForLift_) Log::Info("{} waits for a free lift platform", Who());
+            waitingForLift_ = true;
             return;
         }
         Log::Info("{} rides the lift down without a platform", Who());
     }
+    waitingForLift_ = false;
     EnableAgent(false);
     StopBody();
     SetGravity(false);
@@ -470,14 +518,16 @@ void AINavMesh::GoUpLift() {
     }
     liftCarrierAssigned = liftRef->GetUnusedPlatform();
     if (!liftCarrierAssigned) {
+        // Every platform is carrying someone: the helper waits at the lift (Update asks again
+        // every frame), then rides without one.
         if (liftWait_ < LIFT_WAIT_SECONDS) {
-            if (liftWait_ == 0) Log::Info("{} waits for a free lift platform", Who());
-            liftWait_ += Time::deltaTime();
-            walkingLift = true;
+            if (!waitingForLift_) Log::Info("{} waits for a free lift platform", Who());
+            waitingForLift_ = true;
             return;
         }
         Log::Info("{} rides the lift up without a platform", Who());
     }
+    waitingForLift_ = false;
     EnableAgent(false);
     SetGravity(false);
     const Vec3 ladderUp = ladderRef ? ladderRef->transform()->up() : Vec3(0.0f, 1.0f, 0.0f);
@@ -505,6 +555,9 @@ void AINavMesh::GoUpLift() {
                                         .OnComplete([this] {
                                             StopBody();
                                             SetGravity(true);
+                                            // On the surface, as after a climb: held by its
+                                            // agent alone, so no ledge or bone holds it up.
+                                            SetKinematic(true);
                                             EnableAgent(true);
                                             liftUp = liftDown = false;
                                             Log::Info("{} climbed out of the pit by the lift", Who());

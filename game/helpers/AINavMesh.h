@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Math.h"
 #include "engine/core/Routine.h"
 #include "engine/tween/Tween.h"
 #include "game/core/AIData.h"
@@ -59,6 +60,9 @@ class AINavMesh : public Component {
     static constexpr float LIFT_STEP_OFF_SECONDS = 0.2f;
     // A helper finding every lift platform in use waits this long for one, then rides without.
     static constexpr float LIFT_WAIT_SECONDS = 3.0f;
+    // A digging helper that has moved less than this for this long is held up.
+    static constexpr float HOLD_DISTANCE = 0.3f;
+    static constexpr float HOLD_SECONDS = 1.0f;
 
     int collectibleCap = 1;
     Transform* bagPos = nullptr;  // where carried bones stack (set in the template)
@@ -161,6 +165,8 @@ class AINavMesh : public Component {
     // Takes the top bone of the stack off the bag.
     FossilCollectible* TakeTopBone();
     void ReleaseCarrier();
+    // Frees a digging helper held on one spot by a block it cannot break.
+    void WatchForHold();
     // Puts the agent on the pit's floor under the helper.
     void SettleOnPitFloor();
     void EnableAgent(bool state);
@@ -172,10 +178,14 @@ class AINavMesh : public Component {
     // Site and slot, for the log.
     std::string Who() const;
 
-    Tween climbStepTween_;        // the step onto the rungs
-    float liftWait_ = 0;          // seconds waited at the lift for a free platform
-    int handedIn_ = 0;            // bones of the current hand-in
-    bool loggedNoBlock_ = false;  // the empty layer was logged for this dig
+    Tween climbStepTween_;         // the step onto the rungs
+    Vec3 holdAt_{0.0f};            // where the helper was a second ago
+    float heldFor_ = 0;            // seconds into that second
+    bool retouch_ = false;         // the body lets go of its touches for this step
+    bool waitingForLift_ = false;  // at the lift end, every platform in use
+    float liftWait_ = 0;           // seconds waited at the lift for a free platform
+    int handedIn_ = 0;             // bones of the current hand-in
+    bool loggedNoBlock_ = false;   // the empty layer was logged for this dig
 };
 
 }  // namespace bf::game

@@ -150,7 +150,7 @@ void PlayerController::EndMining() {
 
 bool PlayerController::VibrationSwitchedOn() const {
     UIManager* ui = UIManager::instance();
-    return !ui || !ui->settingsCanvas || ui->settingsCanvas->isVibrationOn;
+    return !ui || !ui->settingsCanvas || ui->settingsCanvas->GetVibrationON();
 }
 
 void PlayerController::Vibrate(float overrideBuffer) {

@@ -8,7 +8,9 @@
 #include "game/player/Player.h"
 #include "game/services/AudioManager.h"
 #include "game/ui/Billboard.h"
+#include "game/ui/LevelUpCanvas.h"
 #include "game/ui/LevelUpTextAnimation.h"
+#include "game/ui/UIManager.h"
 
 namespace bf::game {
 
@@ -25,9 +27,15 @@ void Show(Component* c, bool state) {
 
 void FloatingNameText::Initialize() {
     targetCamera = GameCameraOrNull();
-    // The rising text's end is where the level-up panel opens, with ResetName as its ok action.
-    // The game has no level-up panel yet, so the tag comes back as soon as the text has risen.
-    if (levelUpText) levelUpText->Initialize([this] { ResetName(); });
+    // The rising text's end opens the level-up panel, whose OK brings the tag back.
+    if (levelUpText)
+        levelUpText->Initialize([this] {
+            UIManager* ui = UIManager::instance();
+            if (ui && ui->levelUpCanvas)
+                ui->levelUpCanvas->ShowLevelUpCanvas([this] { ResetName(); });
+            else
+                ResetName();
+        });
 }
 
 void FloatingNameText::ShowCarry(int carrying, int capacity) {
@@ -47,10 +55,12 @@ void FloatingNameText::OnLoad(const PlayerSaveData& saveData) {
     // The bag is empty after a load.
     ShowCarry(0, player ? player->maxCarryCapacity : 0);
     if (expFillAmt && player && player->expToLevel > 0)
-        expFillAmt->fillAmount = static_cast<float>(player->collectedExp) / static_cast<float>(player->expToLevel);
+        expFillAmt->fillAmount =
+            static_cast<float>(player->collectedExp) / static_cast<float>(player->expToLevel);
 }
 
-void FloatingNameText::UpdateFloatingNameText(int level, int currentCarrying, int maxCarrying, float expFill) {
+void FloatingNameText::UpdateFloatingNameText(int level, int currentCarrying, int maxCarrying,
+                                              float expFill) {
     if (levelText) levelText->text = std::to_string(level);
     if (currentCarrying < maxCarrying) {
         Show(carryFullTextGO, false);

@@ -11,6 +11,8 @@
 #include "game/dig/DirtArea.h"
 #include "game/dig/LevelManager.h"
 #include "game/services/AudioManager.h"
+#include "game/ui/SettingsCanvas.h"
+#include "game/ui/UIManager.h"
 
 namespace bf::game {
 
@@ -19,7 +21,8 @@ void InGameCanvas::Initialize() {
     if (settingsButton) {
         settingsButton->onClick.AddListener([] {
             if (AudioManager* audio = AudioManager::instance()) audio->PlayButtonSFX();
-            // The settings panel opens here once the game has one.
+            UIManager* ui = UIManager::instance();
+            if (ui && ui->settingsCanvas) ui->settingsCanvas->ShowSettingsCavnas();
         });
     }
     UpdateHoleProgress();

@@ -14,6 +14,7 @@
 #include "engine/ui/UITweens.h"
 #include "game/checkpoints/CodexCanvas.h"
 #include "game/helpers/AIFloatingNameText.h"
+#include "game/helpers/HelperCanvas.h"
 #include "game/helpers/AINavMesh.h"
 #include "game/pets/PetInventoryCanvas.h"
 #include "game/pets/PetShopCanvas.h"
@@ -21,6 +22,8 @@
 #include "game/ui/Billboard.h"
 #include "game/ui/FloatingUI.h"
 #include "game/ui/InGameCanvas.h"
+#include "game/ui/LevelUpCanvas.h"
+#include "game/ui/SettingsCanvas.h"
 
 namespace bf::game {
 
@@ -34,13 +37,16 @@ void UIManager::Initialize() {
     // the pet inventory, the settings and the codex, each as the game gains it.
     if (inGameCanvas) inGameCanvas->Initialize();
     if (petShopCanvas) petShopCanvas->Initialize();
+    if (helperCanvas) helperCanvas->Initialize();
+    if (levelUpCanvas) levelUpCanvas->Initialize();
     if (inventoryCanvas) inventoryCanvas->Initialize();
+    if (settingsCanvas) settingsCanvas->Initialize();
     if (codexCanvas) codexCanvas->Initialize();
 }
 
 void UIManager::OnLoad(const SaveData& data) {
+    if (settingsCanvas) settingsCanvas->OnLoad(data.settingsSaveData);
     if (codexCanvas) codexCanvas->OnLoad(data.playerData);
-    // The settings panel takes its saved state here once the game has it.
 }
 
 void UIManager::AspectRatioHandling() {
@@ -101,8 +107,8 @@ void UIManager::RefreshHoleProgress() {
     if (inGameCanvas) inGameCanvas->UpdateHoleProgress();
 }
 
-void UIManager::OnGoldChange(int) {
-    // The helper shop hears every gold change here once the game has one.
+void UIManager::OnGoldChange(int currentAmt) {
+    if (helperCanvas) helperCanvas->OnGoldChange(currentAmt);
 }
 
 FloatingUI* UIManager::SpawnNewFloatUI() {

@@ -21,6 +21,7 @@ class CodexCanvas;
 class FloatingUI;
 class HelperCanvas;
 class InGameCanvas;
+class LevelUpCanvas;
 class PetInventoryCanvas;
 class PetShopCanvas;
 class SettingsCanvas;
@@ -36,10 +37,11 @@ class UIManager : public Singleton<UIManager> {
     static constexpr float LOADING_FILL_SECONDS = 1.0f;
 
     InGameCanvas* inGameCanvas = nullptr;
-    SettingsCanvas* settingsCanvas = nullptr;       // the settings panel (its switches so far)
+    SettingsCanvas* settingsCanvas = nullptr;       // the settings panel
+    LevelUpCanvas* levelUpCanvas = nullptr;         // the level-up panel
     PetShopCanvas* petShopCanvas = nullptr;         // the pet shop
     PetInventoryCanvas* inventoryCanvas = nullptr;  // the pet inventory
-    HelperCanvas* helperCanvas = nullptr;           // the helper shop (its opening so far)
+    HelperCanvas* helperCanvas = nullptr;           // the helper shop
     CodexCanvas* codexCanvas = nullptr;             // the dinosaur codex
     TemplateRef aiNameTemplate;                     // a helper's name tag (carries an AIFloatingNameText)
     TemplateRef floatingUITemplate;                 // one floating text (carries a FloatingUI)
@@ -64,7 +66,7 @@ class UIManager : public Singleton<UIManager> {
     void ToggleLoadingScren(bool state);
     // Creates a helper's name tag.
     void SpawnAIName(AINavMesh* ai);
-    // Every gold change; the helper shop reads it once it exists.
+    // Every gold change: the helper shop's buttons follow it.
     void OnGoldChange(int currentAmt);
     // A floating text in the world that rises and fades.
     void ShowFloatingText(const std::string& text, const Vec3& position, float duration = 0.5f,

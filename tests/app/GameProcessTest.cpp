@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <atomic>
 #include <filesystem>
 #include <regex>
 #include <string>
+#include <thread>
 
 #include "engine/platform/Platform.h"
 #include "game/core/SaveData.h"
@@ -76,4 +78,53 @@ TEST(GameProcess, UnderAFileSizeLimitTheSaveIsARefusedWriteAndTheGamePlaysOn) {
     EXPECT_NE(game.err().find("save not written to " + save), std::string::npos) << game.err();
     EXPECT_FALSE(fs::exists(save)) << "no partial save";
     EXPECT_FALSE(fs::exists(save + ".tmp"));
+}
+
+TEST(GameProcess, ASecondCopyOnTheFolderIsToldItIsInUseAndAReaderNeverSeesAPartialSave) {
+    test::TempDir dir;
+    const std::string log = dir / "bonefield.log";
+    const std::string save = dir / "PlayerSave";
+    // The same folder under another name: the lock holds for the folder, not for its path.
+    const std::string alias = dir / "alias";
+    fs::create_directory_symlink(dir.path(), alias);
+
+    test::GameProcess first(
+        {"--headless", "--seconds", "3600", "--input", FillTheBag(), "--data-dir", dir.path()});
+    ASSERT_TRUE(first.WaitForText(log, "loading complete", PATIENCE_SECONDS)) << first.err();
+
+    // Reads the save whole, again and again, as a backup tool or a curious player would.
+    std::atomic<bool> reading{true};
+    std::atomic<int> reads{0};
+    std::string bad;
+    std::thread reader([&] {
+        while (reading) {
+            std::string text;
+            if (!Platform::ReadAllText(save, text)) continue;
+            game::SaveData s;
+            const game::SaveData::LoadResult r = game::SaveData::Load(text, s);
+            if ((!r.readable || !r.changes.empty()) && bad.empty()) bad = text.empty() ? "(empty)" : text;
+            ++reads;
+        }
+    });
+    for (const std::string& folder : {dir.path(), alias, dir.path()}) {
+        test::GameProcess second(
+            {"--headless", "--seconds", "30", "--input", FillTheBag(), "--data-dir", folder});
+        ASSERT_TRUE(second.Wait(PATIENCE_SECONDS));
+        EXPECT_EQ(second.exitCode(), 3) << folder;
+        EXPECT_NE(second.err().find("is in use by another copy of bonefield"), std::string::npos)
+            << second.err();
+        EXPECT_EQ(second.out(), "") << "no summary: the second copy did not play";
+    }
+    // The first plays on, saving every block it mines, while the reader reads.
+    EXPECT_TRUE(first.WaitForText(log, "simulated 120 of", PATIENCE_SECONDS));
+    reading = false;
+    reader.join();
+    first.Signal(SIGTERM);
+    ASSERT_TRUE(first.Wait(PATIENCE_SECONDS));
+    EXPECT_EQ(first.exitCode(), 143);
+    EXPECT_EQ(bad, "") << "a reader saw a save that was not whole";
+    EXPECT_GT(reads.load(), 50);
+    const std::string written = test::GameProcess::Read(log);
+    EXPECT_EQ(written.find("headless, 30 s"), std::string::npos)
+        << "the second copy wrote nothing, not even its log";
 }

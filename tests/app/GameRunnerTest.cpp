@@ -2,6 +2,7 @@
 #include <stb/stb_image.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <optional>
 #include <regex>
@@ -11,6 +12,7 @@
 
 #include "app/GameRunner.h"
 #include "engine/platform/Platform.h"
+#include "support/ReadOnlyFolder.h"
 #include "support/TempDir.h"
 
 using namespace bf;
@@ -201,4 +203,24 @@ TEST_F(Runner, HelpListsTheOptions) {
     for (const char* opt : {"--headless", "--seconds", "--seed", "--data-dir", "--input", "--screenshot",
                             "--frames", "--fullscreen"})
         EXPECT_NE(o.out.find(opt), std::string::npos) << opt;
+}
+
+TEST_F(Runner, AReadOnlyDataFolderPlaysAndSaysProgressIsNotSaved) {
+    test::ReadOnlyFolder readOnly(tmp.path());
+    if (!readOnly.ok()) GTEST_SKIP() << "this file system cannot make a folder read-only for this user";
+    Outcome o = Run({"--headless", "--seconds", "6", "--data-dir", tmp.path()});
+    EXPECT_EQ(o.code, 0) << o.err;
+    EXPECT_TRUE(std::regex_match(o.out, SUMMARY)) << o.out;
+    readOnly.Release();
+    EXPECT_FALSE(std::filesystem::exists(tmp / "PlayerSave"));
+}
+
+TEST_F(Runner, AFolderAnotherCopyHoldsIsNotUsedAndTheSecondCopySaysSo) {
+    DataFolderLock other(tmp.path());
+    ASSERT_EQ(other.state(), DataFolderLock::State::HELD);
+    Outcome o = Run({"--headless", "--seconds", "6", "--data-dir", tmp.path()});
+    EXPECT_EQ(o.code, 3);
+    EXPECT_NE(o.err.find("is in use by another copy of bonefield"), std::string::npos) << o.err;
+    EXPECT_EQ(o.out, "");
+    EXPECT_TRUE(std::filesystem::is_empty(tmp.path())) << "not even a log file";
 }

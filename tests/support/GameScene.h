@@ -1,6 +1,8 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <optional>
 #include <vector>
 
 #include "content/Scenes.h"
@@ -11,15 +13,32 @@
 #include "engine/services/FakeHaptics.h"
 #include "game/collectibles/CollectibleManager.h"
 #include "game/collectibles/FossilCollectible.h"
+#include "game/core/SaveData.h"
 #include "game/core/SaveManager.h"
 #include "game/player/PlayerController.h"
 #include "support/TestDataDir.h"
 
 namespace bf::test {
 
-// The game scene after loading a new game, in a data folder of its own, stepped at 60 frames a
-// second: the digger is steered with the stick or moved into volumes, bones pop out at its feet
-// for its pick-up volume to take, and the log is kept.
+// What a new game of one site saves, its tutorial done.
+inline constexpr const char* NEW_GAME_SAVE =
+    R"({"playerData": {"gold": 0, "gem": 0, "playerLevel": 1, "currentExp": 0, "petSlotUnlockedCount": 1,)"
+    R"( "shownCodex": false, "petsUnlocked": [{"petIndexUnlocked": []}], "petEquipped": [{"levelIndex": -1,)"
+    R"( "petDataIndex": -1}]}, "levelData": {"levelUnlockedCount": 1, "dirtAreaSaveDataList": [{"upperDirtLevel":)"
+    R"( 0}], "monumentsUnlocked": [false], "helperHubsUnlocked": [false], "petHubsUnlocked": [false],)"
+    R"( "aiShopSaveData": [{"aiShopSaveData": [{"unlocked": false, "upgradeCount": 0, "monumentRoute": false},)"
+    R"( {"unlocked": false, "upgradeCount": 0, "monumentRoute": false}, {"unlocked": false, "upgradeCount": 0,)"
+    R"( "monumentRoute": false}, {"unlocked": false, "upgradeCount": 0, "monumentRoute": false}]}],)"
+    R"( "loggedDinoEventList": [false], "checkPointUnlockAmtDataList": [{"helperCheckPointAmt": 0,)"
+    R"( "monumentCheckPointAmt": 0, "petHubCheckPointAmt": 0, "bridgeCheckPointAmt": 0}],)"
+    R"( "checkPointSubmittedAmtDataList": [{"earnMoneyCheckPoint": 0, "monumentCheckPoint": 0}]},)"
+    R"( "tutorialSaveData": {"tutorialCompleted": true, "earnMoneyTute": true, "unlockShopTute": true,)"
+    R"( "unlockScienceLab": true, "donateScienceLab": true, "unlockNewLevel": true}, "settingsSaveData":)"
+    R"( {"soundMute": false, "vibrationMute": false}})";
+
+// The game scene after loading a new game (or a given save), in a data folder of its own, stepped at 60
+// frames a second: the digger is steered with the stick or moved into volumes, bones pop out at its feet for
+// its pick-up volume to take, and the log is kept.
 class GameScene : public ::testing::Test {
   protected:
     static constexpr float DT = 1.0f / 60;
@@ -31,8 +50,11 @@ class GameScene : public ::testing::Test {
     World world;
     game::PlayerController* pc = nullptr;
     std::vector<game::FossilCollectible*> picked;  // every bone PickUpBones popped out
+    // A save to start from (set before SetUp runs); a new game without one.
+    std::optional<game::SaveData> saved;
 
     void SetUp() override {
+        if (saved) std::ofstream(data / "PlayerSave") << saved->ToJson();
         content::RegisterScenes(world);
         ASSERT_TRUE(world.LoadSceneNow(content::GAME_SCENE));
         world.Run(game::SaveManager::LOADING_SECONDS + 0.25f, DT);
@@ -40,6 +62,12 @@ class GameScene : public ::testing::Test {
         ASSERT_NE(pc, nullptr);
     }
 
+    // A new game's save, to change before setting `saved`.
+    static game::SaveData NewGame() {
+        game::SaveData save;
+        EXPECT_TRUE(game::SaveData::Parse(NEW_GAME_SAVE, save).ok);
+        return save;
+    }
     Vec3 At() const { return pc->transform()->position(); }
     int Bag() const { return pc->currentCollectibleCounter; }
     // Puts the digger's body at `at`, at rest.
@@ -67,7 +95,8 @@ class GameScene : public ::testing::Test {
     void PickUpBones(int n, int site = 0) {
         const int before = Bag();
         for (int i = 0; i < n; ++i) {
-            const Vec3 at = At() + Vec3(0.2f * static_cast<float>(i), 0.3f, 0.0f);
+            const float x = 0.15f * static_cast<float>(i % 4), z = 0.15f * static_cast<float>((i / 4) % 4);
+            const Vec3 at = At() + Vec3(x, 0.3f, z);
             auto* bone =
                 game::CollectibleManager::instance()->SpawnFossilCollectible(at, site, nullptr, nullptr);
             ASSERT_NE(bone, nullptr);

@@ -78,11 +78,12 @@ struct Steering {
         return s.str();
     }
     // From the start in front of the first pit: down into it and along its rows, back and forth,
-    // five times over, breaking three layers (the first holds no bones) and picking up what lies
-    // behind, until the bag is full; along the last row to the ladder on the back wall and up it.
-    Steering& DigAFullBagAndClimbOut() {
+    // `passes` times over, breaking a layer about every pass and a half (in a new game the first
+    // holds no bones, and five passes fill the bag) and picking up what lies behind; along the
+    // last row to the ladder on the back wall and up it.
+    Steering& DigAFullBagAndClimbOut(int passes = 5) {
         Hold(0, 1, 1.1f).Hold(1, 0, 1.3f);
-        for (int pass = 0; pass < 5; ++pass)
+        for (int pass = 0; pass < passes; ++pass)
             for (int row = 0; row < 7; ++row)
                 Hold(0, pass % 2 == 0 ? 1 : -1, 0.28f).Hold(row % 2 == 0 ? -1 : 1, 0, 2.5f);
         return Hold(1, 0, 0.37f).Hold(0, 1, 4.0f);

@@ -12,6 +12,8 @@
 #include "game/collectibles/CollectibleManager.h"
 #include "game/core/GameManager.h"
 #include "game/core/SaveManager.h"
+#include "game/dig/DirtArea.h"
+#include "game/dig/Level.h"
 #include "game/dig/LevelManager.h"
 #include "game/helpers/AIManager.h"
 #include "game/player/Player.h"
@@ -109,6 +111,33 @@ TEST_F(GameScene, FirstFrameRunsTheSeventeenStepsInOrder) {
     world.Run(2.0f, DT);
     EXPECT_EQ(GameManager::instance()->startupSteps().size(), STARTUP_ORDER.size());
     EXPECT_EQ(log.Count("start-up 1/17"), 1);
+}
+
+TEST_F(GameScene, EachManagersInitialiseRunsInItsTurnNotJustItsName) {
+    // At every start-up line (written just before its step runs) look at what is done: the dig
+    // sites built by the level manager, the screen layout taken by the UI manager.
+    ASSERT_TRUE(world.LoadSceneNow(content::GAME_SCENE));
+    struct Seen {
+        std::string line;
+        bool sitesBuilt, layoutTaken;
+    };
+    std::vector<Seen> seen;
+    Log::SetSink([&](const LogLine& l) {
+        if (l.text.rfind("start-up ", 0) != 0) return;
+        const LevelManager* levels = LevelManager::instance();
+        const bool built = levels && !levels->activeLevelArea.empty() &&
+                           levels->activeLevelArea[0]->dirtArea &&
+                           levels->activeLevelArea[0]->dirtArea->currentActiveDirtLevel;
+        seen.push_back({l.text, built, UIManager::instance()->currentAspectRatio() != 0.0f});
+    });
+    world.Step(DT);
+    Log::SetSink(nullptr);
+    ASSERT_EQ(seen.size(), 17u);
+    auto at = [&](int step) { return seen[static_cast<size_t>(step - 1)]; };
+    EXPECT_FALSE(at(7).sitesBuilt) << at(7).line;
+    EXPECT_TRUE(at(8).sitesBuilt) << "the sites are built by step 7, " << at(7).line;
+    EXPECT_FALSE(at(15).layoutTaken) << at(15).line;
+    EXPECT_TRUE(at(16).layoutTaken) << "the layout is taken by step 15, " << at(15).line;
 }
 
 TEST_F(GameScene, LoadingScreenStaysUpForOnePointTwoFiveSecondsThenTheSitesStart) {

@@ -22,6 +22,8 @@
 #include "game/core/GameManager.h"
 #include "game/dig/LevelManager.h"
 #include "game/tutorial/TutorialManager.h"
+#include "game/ui/SaveNotice.h"
+#include "support/ReadOnlyFolder.h"
 #include "support/TestDataDir.h"
 
 using namespace bf;
@@ -746,8 +748,10 @@ TEST_F(SaveScene, FailedWriteLosesNothingAndTheNextSaveTriesAgain) {
                 << c.name << ": what blocks the write is left alone";
             fs::remove_all(path() + ".tmp");
         }
-        EXPECT_EQ(log.Count("cannot write " + path() + ": " + c.reason), 2) << c.name;
-        EXPECT_EQ(log.Count("save not written to " + path()), 2) << c.name;
+        // Said once, not at every refused save.
+        EXPECT_EQ(log.Count("cannot write " + path() + ": " + c.reason), 1) << c.name;
+        EXPECT_EQ(log.Count("save not written to " + path()), 1) << c.name;
+        EXPECT_TRUE(sm().writesRefused()) << c.name;
         EXPECT_EQ(sm().currentSaveFile->playerData.gold, 20) << c.name << ": nothing lost in memory";
         EXPECT_EQ(sm().currentSaveFile->playerData.gem, 3) << c.name;
         if (c.oldFileStays) {
@@ -761,7 +765,38 @@ TEST_F(SaveScene, FailedWriteLosesNothingAndTheNextSaveTriesAgain) {
         ASSERT_TRUE(SaveData::Load(ReadFile(path()), onDisk).readable) << c.name;
         EXPECT_EQ(onDisk, *sm().currentSaveFile) << c.name << ": the next save writes everything";
         EXPECT_EQ(onDisk.playerData.gold, 20) << c.name;
+        EXPECT_EQ(log.Count("save written to " + path() + " again, after"), 1) << c.name;
+        EXPECT_FALSE(sm().writesRefused()) << c.name;
     }
+}
+
+TEST_F(SaveScene, AReadOnlyFolderPlaysSaysSoOnceAndOnTheHudThenSavesAsSoonAsItIsWritable) {
+    WriteFile(path(), SaveWithSites(1).ToJson());
+    test::ReadOnlyFolder readOnly(data.path());
+    if (!readOnly.ok()) GTEST_SKIP() << "this file system cannot make a folder read-only for this user";
+    StartGame();
+    EXPECT_EQ(sm().loadingSteps(), LOADED_STEPS) << "a read-only folder still reads";
+    auto* hud = world->FindObjectOfType<SaveNotice>();
+    ASSERT_TRUE(hud && hud->panel);
+    GameObject* notice = hud->panel;
+    world->Run(1.0f, DT);
+    EXPECT_FALSE(notice->activeSelf()) << "nothing to say while nothing was refused";
+
+    sm().SavePlayerGold(5);
+    sm().SavePlayerGem(2);
+    world->Run(5.0f, DT);  // the retries go on, silently
+    EXPECT_TRUE(notice->activeSelf()) << "the HUD says progress is not being saved";
+    EXPECT_EQ(log.Count("cannot write " + path()), 1);
+    EXPECT_EQ(log.Count("save not written to " + path()), 1);
+
+    readOnly.Release();
+    world->Run(SaveManager::RETRY_SECONDS + 0.1f, DT);  // no new progress: the retry writes it
+    SaveData onDisk;
+    ASSERT_TRUE(SaveData::Load(ReadFile(path()), onDisk).readable);
+    EXPECT_EQ(onDisk.playerData.gold, 5);
+    EXPECT_EQ(onDisk.playerData.gem, 2);
+    EXPECT_FALSE(notice->activeSelf());
+    EXPECT_EQ(log.Count("save written to " + path() + " again, after"), 1);
 }
 
 TEST_F(SaveScene, UnreadableFileThatCannotBeMovedAsideIsNeverWrittenOver) {

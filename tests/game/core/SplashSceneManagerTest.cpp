@@ -5,6 +5,7 @@
 #include "content/Scenes.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/platform/Platform.h"
 #include "engine/services/FakeHaptics.h"
 #include "game/core/GameManager.h"
 #include "game/core/SplashSceneManager.h"
@@ -57,10 +58,14 @@ TEST_F(Splash, MissingOrUnknownNextSceneStaysOnTheSplash) {
     EXPECT_TRUE(log.Contains("scene 'Nowhere' is not registered"));
 }
 
+// The splash is paced like the game (60 frames a second) and makes the game's sounds and
+// pictures while it shows.
 TEST_F(Splash, ContentSplashHandsOverToTheGameSceneAfterThreeSeconds) {
     World world;
     content::RegisterScenes(world);
+    Application::targetFrameRate = -1;
     ASSERT_TRUE(world.LoadSceneNow(content::SPLASH_SCENE));
+    EXPECT_EQ(Application::targetFrameRate, 60);
     world.Run(3.0f, DT);
     EXPECT_EQ(world.activeScene(), content::SPLASH_SCENE);
     world.Step(DT);
@@ -69,4 +74,5 @@ TEST_F(Splash, ContentSplashHandsOverToTheGameSceneAfterThreeSeconds) {
     world.Step(DT);  // the game manager's first frame
     ASSERT_NE(GameManager::instance(), nullptr);
     EXPECT_EQ(GameManager::instance()->startupSteps().size(), 17u);
+    EXPECT_EQ(log.Count("sounds synthesised and pictures painted during the splash"), 1);
 }

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/core/World.h"
 #include "game/dig/Bridge.h"
 
@@ -48,6 +51,23 @@ TEST(Bridge, TwentyPlanksFinishAfterTwentyIntervals) {
         EXPECT_TRUE(p->gameObject()->activeSelf());
         EXPECT_NEAR(p->localPosition().y, 0.2f, 1e-4);
     }
+}
+
+TEST(Bridge, APlankFallsAtTenUnitsASecondAndOvershootsItsPlaceBeforeSettling) {
+    BridgeRig r(1);
+    r.Build();
+    Transform* plank = r.bridge->bridgeWoodPieces[0];
+    // From 5 down to 0.2 at 10 units a second: 0.48 s, with an out-back ease that dips below
+    // its place and comes back up.
+    float lowest = 5.0f;
+    float settled = -1.0f;
+    for (int i = 0; i < 40; ++i) {
+        r.w.Step(1.0f / 60);
+        lowest = std::min(lowest, plank->localPosition().y);
+        if (settled < 0 && std::abs(plank->localPosition().y - 0.2f) < 1e-4f) settled = (i + 1) / 60.0f;
+    }
+    EXPECT_LT(lowest, 0.2f - 0.05f) << "no overshoot: the easing is gone";
+    EXPECT_NEAR(settled, 0.48f, 0.03f);
 }
 
 TEST(Bridge, RestartingMidBuildStartsOverAndPlanksStillLandInPlace) {

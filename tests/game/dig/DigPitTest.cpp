@@ -67,7 +67,9 @@ TEST(DirtLayer, BlocksBreakOnlyForThePlayerOrAHelperAndOnlyOnTheActiveLayer) {
     activeBlock->OnBodyContact(r.player);
     EXPECT_EQ(r.active()->dirtBroken, 1);
 
-    r.w.Run(Dirt::BREAK_HIDE_SECONDS + 0.05f);
+    r.w.Run(0.6f);
+    EXPECT_TRUE(activeBlock->gameObject()->activeSelf()) << "hidden 0.65 s after the break, not sooner";
+    r.w.Run(0.1f);
     EXPECT_FALSE(activeBlock->gameObject()->activeSelf());
     EXPECT_FALSE(activeBlock->myCollider->isTrigger());  // solid again for its next build
 }
@@ -180,7 +182,8 @@ TEST(DigPit, AThreeLayerStackCyclesThroughEveryLayerWithoutLeavingOneBehind) {
         order.push_back(r.active());
         // Layers stand one under the other from the active one down, with no gap.
         std::set<int> heights;
-        for (DirtLevel* layer : r.pit->dirtLevels) heights.insert(static_cast<int>(std::lround(LocalY(layer) / y)));
+        for (DirtLevel* layer : r.pit->dirtLevels)
+            heights.insert(static_cast<int>(std::lround(LocalY(layer) / y)));
         EXPECT_EQ(heights, (std::set<int>{-d, -d - 1, -d - 2})) << "depth " << d;
         EXPECT_FLOAT_EQ(LocalY(r.active()), -y * d);
         EXPECT_FLOAT_EQ(LocalY(r.pit->navMesh), -y * (d + 1));
@@ -197,18 +200,16 @@ TEST(DigPit, DepthLabelAndFrontWallFollowTheDepth) {
         int depth;
     };
     const std::vector<Case> cases = {
-        {7, "Depth 7", true, 7},
-        {8, "Depth 8", false, 8},
-        {999, "Depth 999", true, 999},
-        {1000, "Depth MAX", false, 1000},
-        {1500, "Depth MAX", false, 1000},  // clamped to the cap
+        {7, "Depth 7", true, 7},          {8, "Depth 8", false, 8},         {999, "Depth 999", true, 999},
+        {1000, "Depth MAX", false, 1000}, {1500, "Depth MAX", false, 1000},  // clamped to the cap
     };
     for (const Case& c : cases) {
         PitRig r(2, 2);
         r.Initialize();
         r.pit->SetDirtLevel(c.saved);
         EXPECT_EQ(r.pit->depthText->text, c.label) << c.saved;
-        EXPECT_EQ(r.pit->frontWall->material, c.light ? r.pit->lightTopFrameMat : r.pit->darkTopFrameMat) << c.saved;
+        EXPECT_EQ(r.pit->frontWall->material, c.light ? r.pit->lightTopFrameMat : r.pit->darkTopFrameMat)
+            << c.saved;
         EXPECT_EQ(r.pit->upperCurrentLevel, c.depth);
         EXPECT_EQ(r.pit->isPortalOn, c.depth >= 1000) << c.saved;
         EXPECT_EQ(r.pit->dirtAreaPortal->gameObject()->activeSelf(), c.depth >= 1000);
@@ -302,7 +303,10 @@ TEST(DigPit, AFinishedLayerFlashesTheScreen) {
     r.Initialize();
     r.DigLayer();
     EXPECT_GT(r.pit->nextLevelFlashIMG->alpha(), 0.8f);
-    r.w.Run(DirtArea::FLASH_SECONDS + 0.05f);
+    // Faded out over half a second.
+    r.w.Run(0.4f);
+    EXPECT_GT(r.pit->nextLevelFlashIMG->alpha(), 0.0f);
+    r.w.Run(0.15f);
     EXPECT_FLOAT_EQ(r.pit->nextLevelFlashIMG->alpha(), 0.0f);
 }
 
@@ -345,4 +349,38 @@ TEST(DigPit, GoldLayerRollsOnlyForThePlayerOnThisSiteAndEveryOtherQualifyingLaye
     value = 0.25f;
     EXPECT_TRUE(dig());  // so the very next layer rolls again
     EXPECT_EQ(r.pit->playerDuggedLevelAmt, 0);
+}
+
+TEST(DigPit, GemLayerComesBackWhereTheGoldRollPassedFromTheStartDepthForThePlayerOnThisSite) {
+    PitRig r(2, 2);
+    float value = 0.2f;  // every roll hits: gold every second qualifying layer
+    r.levels->rollValue = [&] { return value; };
+    r.levels->gemLayerStartDepth = 3;
+    r.Initialize();
+    r.controller->onDirt = true;
+    auto dig = [&](GameObject* body = nullptr) {
+        DirtLevel* finished = r.active();
+        r.DigLayer(body);
+        Dirt* block = finished->spawnedDirt[0];
+        if (block->dirtMeshes[0]->material == block->gemMat) return DirtLevelType::GEM;
+        return block->isGold ? DirtLevelType::GOLD : DirtLevelType::FOSSIL;
+    };
+    using T = DirtLevelType;
+    EXPECT_EQ(dig(), T::FOSSIL);  // depth 1: no gold roll yet, above the gem depth
+    EXPECT_EQ(dig(), T::GOLD);    // depth 2
+    EXPECT_EQ(dig(), T::GEM);     // depth 3: the gold roll does not come, the gem roll hits
+    EXPECT_EQ(dig(), T::GOLD);    // gold goes first where it rolls
+    r.levels->currentLevel = 1;   // the player is on another site
+    EXPECT_EQ(dig(), T::FOSSIL);
+    r.levels->currentLevel = 0;
+    r.controller->onDirt = false;  // a helper digs while the player is off the dirt
+    EXPECT_EQ(dig(r.helper), T::FOSSIL);
+    r.controller->onDirt = true;
+    EXPECT_EQ(dig(), T::GEM);
+    value = 0.3f;  // misses the gem chance of 0.25 (and the gold one)
+    EXPECT_EQ(dig(), T::FOSSIL);
+    EXPECT_EQ(dig(), T::FOSSIL);
+    value = 0.25f;  // both ends of the roll count: the gold roll, rolling again, takes it
+    EXPECT_EQ(dig(), T::GOLD);
+    EXPECT_EQ(dig(), T::GEM);
 }

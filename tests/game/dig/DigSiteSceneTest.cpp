@@ -125,34 +125,31 @@ TEST(DigSiteContent, FourSitesStandOneSpacingApartEachDressedInItsOwnLooks) {
     EXPECT_EQ(SaveManager::instance()->currentSaveFile->levelData.levelUnlockedCount, 4);
 }
 
-TEST(DigSiteContent, TheLevelManagerKeepsEveryTuningValueAtItsDefault) {
+TEST(DigSiteContent, TheGameScenesLevelManagerHoldsTheGamesTuningValues) {
     test::ScopedDataDir dir;
     GameWorld g;
-    World bare;
-    auto* fresh = bare.CreateObject("Fresh")->AddComponent<LevelManager>();
     const LevelManager* m = g.levels();
-    EXPECT_EQ(m->levelCap, fresh->levelCap);
-    EXPECT_EQ(m->playerBaseCarryCapacity, fresh->playerBaseCarryCapacity);
-    EXPECT_EQ(m->playerIncrementValueCarryCap, fresh->playerIncrementValueCarryCap);
-    EXPECT_EQ(m->playerBaseExpValue, fresh->playerBaseExpValue);
-    EXPECT_EQ(m->playerIncrementExpValue, fresh->playerIncrementExpValue);
-    EXPECT_EQ(m->collectibleChancePercent, fresh->collectibleChancePercent);
-    EXPECT_EQ(m->spawnTwoCollectibleChancePercent, fresh->spawnTwoCollectibleChancePercent);
-    EXPECT_EQ(m->spawnThreeCollectibleChancePercent, fresh->spawnThreeCollectibleChancePercent);
-    EXPECT_EQ(m->levelToStartGem, fresh->levelToStartGem);
-    EXPECT_EQ(m->everyXLevelToTrigger, fresh->everyXLevelToTrigger);
-    EXPECT_EQ(m->chanceToTriggerGemPercent, fresh->chanceToTriggerGemPercent);
-    EXPECT_EQ(m->collectibleGemChancePercent, fresh->collectibleGemChancePercent);
-    EXPECT_EQ(m->spawnTwoGemCollectibleChancePercent, fresh->spawnTwoGemCollectibleChancePercent);
-    EXPECT_EQ(m->chanceToTriggerGoldPercent, fresh->chanceToTriggerGoldPercent);
-    EXPECT_EQ(m->collectibleGoldChancePercent, fresh->collectibleGoldChancePercent);
-    EXPECT_EQ(m->spawnTwoGoldCollectibleChancePercent, fresh->spawnTwoGoldCollectibleChancePercent);
-    EXPECT_EQ(m->spawnThreeGoldCollectibleChancePercent, fresh->spawnThreeGoldCollectibleChancePercent);
-    EXPECT_EQ(m->petBaseCost, fresh->petBaseCost);
-    EXPECT_EQ(m->petIncrementalCost, fresh->petIncrementalCost);
-    EXPECT_EQ(m->maxPercentage, fresh->maxPercentage);
-    EXPECT_EQ(m->levelBetweenOffset, DigSiteLayout::SITE_SPACING);
-    EXPECT_EQ(m->levelBetweenOffset, fresh->levelBetweenOffset);
+    EXPECT_EQ(m->levelCap, 4);
+    EXPECT_EQ(m->playerBaseCarryCapacity, 30);
+    EXPECT_EQ(m->playerIncrementValueCarryCap, 3);
+    EXPECT_EQ(m->playerBaseExpValue, 50);
+    EXPECT_EQ(m->playerIncrementExpValue, 5);
+    EXPECT_FLOAT_EQ(m->collectibleChancePercent, 50);
+    EXPECT_FLOAT_EQ(m->spawnTwoCollectibleChancePercent, 25);
+    EXPECT_FLOAT_EQ(m->spawnThreeCollectibleChancePercent, 10);
+    EXPECT_EQ(m->levelToStartGem, 10);
+    EXPECT_EQ(m->everyXLevelToTrigger, 2);
+    EXPECT_FLOAT_EQ(m->chanceToTriggerGemPercent, 25);
+    EXPECT_FLOAT_EQ(m->collectibleGemChancePercent, 50);
+    EXPECT_FLOAT_EQ(m->spawnTwoGemCollectibleChancePercent, 25);
+    EXPECT_FLOAT_EQ(m->chanceToTriggerGoldPercent, 25);
+    EXPECT_FLOAT_EQ(m->collectibleGoldChancePercent, 50);
+    EXPECT_FLOAT_EQ(m->spawnTwoGoldCollectibleChancePercent, 25);
+    EXPECT_FLOAT_EQ(m->spawnThreeGoldCollectibleChancePercent, 10);
+    EXPECT_EQ(m->petBaseCost, 10);
+    EXPECT_FLOAT_EQ(m->petIncrementalCost, 2.5f);
+    EXPECT_FLOAT_EQ(m->maxPercentage, 100);
+    EXPECT_FLOAT_EQ(m->levelBetweenOffset, 64.5f);
 }
 
 TEST(DigSiteContent, HelpersHaveASurfaceRoundThePitAndOneOnTheFloorUnderTheActiveLayer) {
@@ -231,16 +228,30 @@ TEST(DigPitHeadless, AGoldLayerAnnouncesItselfOnceAndComesBackFullOfCoins) {
             if (t->text.find("GOLD LAYER BELOW!") != std::string::npos) ++n;
         return n;
     };
+    auto announcement = [&]() -> Text* {
+        for (Text* t : g.world.FindObjectsOfType<Text>())
+            if (t->text == "GOLD LAYER BELOW!" && t->gameObject()->activeInHierarchy()) return t;
+        return nullptr;
+    };
     DirtLevel* second = nullptr;
-    for (int frame = 0; frame < 60 * 60 && pit->upperCurrentLevel < 2; ++frame) {
+    Text* said = nullptr;
+    int shownAt = -1, goneAt = -1, announced = -1;
+    for (int frame = 0; frame < 60 * 60 && (pit->upperCurrentLevel < 2 || (said && goneAt < 0)); ++frame) {
         if (pit->upperCurrentLevel == 1 && !second) second = pit->currentActiveDirtLevel;
         digger.Aim(pit);
         g.world.Step(DT);
+        if (!said && (said = announcement())) shownAt = frame;
+        if (said && goneAt < 0 && !said->gameObject()->activeInHierarchy()) goneAt = frame;
+        if (pit->upperCurrentLevel == 2 && announced < 0) announced = announcements();
     }
     ASSERT_EQ(pit->upperCurrentLevel, 2);
     // The first layer the character finished only counted; the second rolled and hit.
     EXPECT_EQ(pit->playerDuggedLevelAmt, 0);
-    EXPECT_EQ(announcements(), 1);
+    EXPECT_EQ(announced, 1);
+    // The announcement: font size 10, up for one second.
+    ASSERT_NE(said, nullptr);
+    EXPECT_FLOAT_EQ(said->fontSize, 10.0f);
+    EXPECT_NEAR((goneAt - shownAt) * DT, 1.0f, 2 * DT);
     ASSERT_NE(second, nullptr);
     for (Dirt* block : second->spawnedDirt) {
         EXPECT_TRUE(block->isGold);

@@ -50,18 +50,24 @@ TEST(Lift, PlatformsAreHandedOutInOrderUntilNoneIsLeft) {
     EXPECT_FLOAT_EQ(first->transform()->localScale().x, 0.0f);  // grows in
     EXPECT_EQ(lift->GetUnusedPlatform(), lift->liftCarriers[1]);
     EXPECT_EQ(lift->GetUnusedPlatform(), nullptr);
-    w.Run(LiftCarrier::SCALE_SECONDS + 0.05f);
+    // It grows to full size over 0.2 s.
+    w.Run(0.15f);
+    EXPECT_GT(first->transform()->localScale().x, 0.0f);
+    EXPECT_LT(first->transform()->localScale().x, 1.0f);
+    w.Run(0.1f);
     EXPECT_FLOAT_EQ(first->transform()->localScale().x, 1.0f);
 
     first->SetActive(false);
     EXPECT_FALSE(first->isTaken);
     w.Run(0.1f);
     first->SetActive(true);  // taken again while it shrinks: it must stay
-    w.Run(LiftCarrier::SCALE_SECONDS + 0.05f);
+    w.Run(0.25f);
     EXPECT_TRUE(first->gameObject()->activeSelf());
     EXPECT_FLOAT_EQ(first->transform()->localScale().x, 1.0f);
     first->SetActive(false);
-    w.Run(LiftCarrier::SCALE_SECONDS + 0.05f);
+    w.Run(0.15f);
+    EXPECT_TRUE(first->gameObject()->activeSelf()) << "shrinking for 0.2 s";
+    w.Run(0.1f);
     EXPECT_FALSE(first->gameObject()->activeSelf());
 }
 

@@ -8,7 +8,9 @@
 #include "content/Scenes.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/services/FakeHaptics.h"
+#include "game/checkpoints/SubmissionCheckPoint.h"
 #include "game/collectibles/CollectibleManager.h"
 #include "game/collectibles/FossilCollectible.h"
 #include "game/core/SaveManager.h"
@@ -16,7 +18,12 @@
 #include "game/dig/Level.h"
 #include "game/dig/LevelManager.h"
 #include "game/helpers/AINavMesh.h"
+#include "game/helpers/HelperCanvas.h"
+#include "game/helpers/HelperShopCollider.h"
+#include "game/helpers/HelperUI.h"
 #include "game/player/Player.h"
+#include "game/player/PlayerController.h"
+#include "game/ui/UIManager.h"
 #include "support/TestDataDir.h"
 
 namespace bf::test {
@@ -60,6 +67,32 @@ struct HelperScene : ::testing::Test {
         return done();
     }
     int32_t Gold() const { return game::Player::instance()->Gold(); }
+
+    // ---- the shop
+    game::HelperCanvas* Shop() const { return game::UIManager::instance()->helperCanvas; }
+    game::HelperUI* Entry(int slot) const { return Shop()->helperList[static_cast<size_t>(slot)]; }
+    // The helper hub opens (as from the save) and the character walks onto its shop entrance,
+    // then steps off it again; the panel has finished opening.
+    void UnlockHub() {
+        game::SubmissionCheckPoint* hub = Site()->GetIdleHelperZone();
+        if (!hub->unlocked) hub->LoadUnlocked(true, 0);
+        world.Run(0.1f, DT);
+    }
+    void WalkIntoTheShop() {
+        UnlockHub();
+        game::SubmissionCheckPoint* hub = Site()->GetIdleHelperZone();
+        auto* pc = game::PlayerController::instance();
+        const Vec3 away = pc->transform()->position();
+        pc->myRB->SetPosition(hub->helperShopEntrance->transform()->position());
+        world.Run(0.2f, DT);
+        pc->myRB->SetPosition(away);
+        world.Run(0.6f, DT);
+    }
+    void SetGold(int32_t gold) {
+        auto* player = game::Player::instance();
+        player->MinusGold(player->Gold(), false);
+        player->AddGold(gold, false, false);
+    }
 
     // Bones of site 0 that have popped out and lie free, far from everyone.
     std::vector<game::FossilCollectible*> LyingBones(int n) {

@@ -270,3 +270,21 @@ TEST_F(HelperScene, AppearsAtTheStartWithItsNameTagOverIt) {
     EXPECT_EQ(tag->aiNameText->text, helper->GetMyName());
     EXPECT_LT(glm::distance(tag->transform()->position(), helper->transform()->position()), 1e-3f);
 }
+
+// On the lab route, once the lab is open, the bones go into the lab one by one: its donated count
+// grows by the bag, and the helper goes back to work.
+TEST_F(HelperScene, DonatesItsBagToTheOpenScienceLab) {
+    LoadGame(3);
+    SubmissionCheckPoint* lab = Site()->GetMonumentCheckPoint();
+    lab->LoadUnlocked(true, 0);
+    AINavMesh* helper = Hire(0);
+    Site()->UpdateAIRoute(0, true);
+    ASSERT_TRUE(RunUntil(30, [&] { return helper->digging; }));
+    FillBag(helper);
+    const int bones = helper->currentCollectibleCounter;
+    const int32_t given = lab->monumentMoneyReceived;
+    ASSERT_TRUE(RunUntil(60, [&] { return helper->completedHandIns >= 1; }));
+    EXPECT_TRUE(Logged("walks to the science lab", "donated"));
+    EXPECT_EQ(lab->monumentMoneyReceived - given, bones);
+    EXPECT_TRUE(helper->walkingToLadder && helper->goingDown);
+}
