@@ -18,6 +18,7 @@
 #include "game/dig/LevelManager.h"
 #include "game/player/PlayerController.h"
 #include "game/ui/FloatingNameText.h"
+#include "support/GameScene.h"
 #include "support/TestDataDir.h"
 
 using namespace bf;
@@ -45,19 +46,7 @@ ScreenBox OnScreen(const Camera& cam, Transform* label) {
 
 // The game scene as it ships, on a new save: every unlock pad of the first site still shows
 // its price sign.
-struct PadSigns : ::testing::Test {
-    test::ScopedDataDir data;
-    FakeHaptics haptics;
-    Haptics::Override hapticsOverride{haptics};
-    LogCapture log;
-    World world;
-
-    void SetUp() override {
-        content::RegisterScenes(world);
-        ASSERT_TRUE(world.LoadSceneNow(content::GAME_SCENE));
-        world.Run(game::SaveManager::LOADING_SECONDS + 0.25f, DT);
-    }
-};
+using PadSigns = test::GameScene;
 
 }  // namespace
 

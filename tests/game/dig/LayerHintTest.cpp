@@ -13,6 +13,7 @@
 #include "game/dig/DirtLevel.h"
 #include "game/dig/LayerHint.h"
 #include "game/dig/LevelManager.h"
+#include "support/GameScene.h"
 #include "support/TestDataDir.h"
 
 using namespace bf;
@@ -22,18 +23,11 @@ namespace {
 constexpr float DT = 1.0f / 60;
 
 // The game scene as it ships, on a new save, with the digger walked into the first layer.
-struct LayerHintScene : ::testing::Test {
-    test::ScopedDataDir data;
-    FakeHaptics haptics;
-    Haptics::Override hapticsOverride{haptics};
-    LogCapture log;
-    World world;
+struct LayerHintScene : test::GameScene {
     game::LayerHint* hint = nullptr;
 
     void SetUp() override {
-        content::RegisterScenes(world);
-        ASSERT_TRUE(world.LoadSceneNow(content::GAME_SCENE));
-        world.Run(game::SaveManager::LOADING_SECONDS + 0.25f, DT);
+        GameScene::SetUp();
         game::DirtArea* pit = game::LevelManager::instance()->GetCurrentDirtArea();
         ASSERT_NE(pit, nullptr);
         hint = pit->GetComponent<game::LayerHint>();
