@@ -270,9 +270,25 @@ void Autoplay::Decide() {
     game::SubmissionCheckPoint* station = nullptr;
     for (game::SubmissionCheckPoint* cp : site->submissionCheckPoints)
         if (cp && cp->earnMoney) station = cp;
-    // Sell a full bag; sell what is carried too when the pit holds nothing more to take.
     Vec3 dig;
     const bool canDig = NearestDigTarget(dig);
+    // An open science lab that is not complete takes a full bag (the whole bag, one bone at a
+    // time) before the station does.
+    game::SubmissionCheckPoint* lab = nullptr;
+    for (game::SubmissionCheckPoint* cp : site->submissionCheckPoints)
+        if (cp && cp->monument && cp->unlocked && !site->dinoLiveCompleted && cp->buildCollider &&
+            cp->buildCollider->gameObject()->activeInHierarchy())
+            lab = cp;
+    const bool donating = plan_ == Plan::Donate && player->collectibleAmt > 0;
+    if (lab && site->aiMonumentPos && (full || donating)) {
+        plan_ = Plan::Donate;
+        goal_ = fmt::format("donating {} bones to the science lab", player->collectibleAmt);
+        target_ = site->aiMonumentPos->position();
+        arriveWithin_ = 0.4f;
+        hasTarget_ = true;
+        return;
+    }
+    // Sell a full bag; sell what is carried too when the pit holds nothing more to take.
     if ((full || selling || (!canDig && player->collectibleAmt > 0)) && station) {
         plan_ = Plan::Sell;
         goal_ = fmt::format("selling {} bones at the station", player->collectibleAmt);
@@ -529,6 +545,13 @@ std::string Autoplay::ProgressLine() const {
         lm->currentLevel, site && site->dirtArea ? site->dirtArea->upperCurrentLevel : 0, player->Gold(),
         player->Gem(), Unlocks(), lm->activeLevelArea.size(), helpers, player->petsEquipped.size(),
         player->collectibleAmt, player->maxCarryCapacity, player->playerLevel, goal_);
+}
+
+std::string Autoplay::PoolLine() const {
+    auto* cm = game::CollectibleManager::instance();
+    if (!cm) return "pools: none";
+    return fmt::format("pools: {} bones, {} coins, {} gems", cm->spawnedFossilCollectibles.size(),
+                       cm->spawnedGoldCollectibles.size(), cm->spawnedGemCollectibles.size());
 }
 
 std::string Autoplay::Summary() const {

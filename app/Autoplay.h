@@ -34,10 +34,12 @@ class Autoplay {
     // "site 1, depth 12, gold 340, unlocks 3, helpers 0, pets 0, bag 12/33, digging"
     std::string ProgressLine() const;
     std::string Summary() const;
+    // The pools' sizes (bones, coins, gems), for the hourly line of a long run.
+    std::string PoolLine() const;
     const std::string& goal() const { return goal_; }
 
   private:
-    enum class Plan { Dig, Sell, Pay, Cross };
+    enum class Plan { Dig, Sell, Donate, Pay, Cross };
 
     bool GameReady() const;
     void Decide();

@@ -35,6 +35,15 @@
 namespace bf::app {
 
 namespace {
+// The process's resident memory, from the kernel's own count (0 where it cannot be read).
+long ResidentMegabytes() {
+    long pages = 0, resident = 0;
+    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+        std::fclose(f);
+    }
+    return resident * (sysconf(_SC_PAGESIZE) / 1024) / 1024;
+}
 const char* const LOG_FILE_NAME = "/bonefield.log";
 // Long runs report their progress once per this much simulated time.
 constexpr double PROGRESS_EVERY_SECONDS = 60.0;
@@ -271,6 +280,10 @@ int GameRunner::RunHeadless(const RunOptions& options, RunResult& result) {
             if (simulated + 1e-9 >= nextProgress) {
                 Log::Info("simulated {:.0f} of {:.0f} s", simulated, static_cast<double>(options.seconds));
                 if (bot) Log::Info("{}", bot->ProgressLine());
+                // Every simulated hour a long run shows what it holds: pools and memory.
+                if (bot && std::fmod(simulated + 1e-6, 3600.0) < PROGRESS_EVERY_SECONDS)
+                    Log::Info("autoplay hour {:.0f}: {}, resident memory {} MB", simulated / 3600.0, bot->PoolLine(),
+                              ResidentMegabytes());
                 nextProgress += PROGRESS_EVERY_SECONDS;
             }
         }

@@ -618,8 +618,8 @@ void DressScienceLab(World& w, game::SubmissionCheckPoint& cp) {
     GameObject* opened = Empty(w, "Opened", t);
     Frame(w, opened->transform(), DONATION_AT, 2.4f, 2.6f, Mat().frame);
     Transform* built =
-        WorldCanvas(w, "BuiltDisplay", opened->transform(), Vec3(0, 3.1f, -1.4f), Vec2(420, 230), true);
-    built->SetLocalScale(Vec3(CANVAS_SCALE * 0.8f));
+        WorldCanvas(w, "BuiltDisplay", opened->transform(), Vec3(0, 2.75f, -2.6f), Vec2(420, 230), true);
+    built->SetLocalScale(Vec3(CANVAS_SCALE * 0.9f));
     Image* board = Picture(w, "Board", built, Vec2(0.0f), Vec2(420, 230), ICON_ROUNDED_BOX, PANEL);
     cp.dinosaurNameText = Label(w, "Name", board->transform(), Vec2(0, 72), Vec2(400, 60), 40, Colors::WHITE);
     Picture(w, "Bone", board->transform(), Vec2(-140, 2), Vec2(80), ICON_BONE);

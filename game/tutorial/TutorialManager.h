@@ -7,6 +7,9 @@
 
 namespace bf::game {
 
+class Player;
+class PlayerController;
+
 // Guides a first-time player from the first dig to the next site.
 class TutorialManager : public Singleton<TutorialManager> {
   public:
@@ -31,16 +34,22 @@ class TutorialManager : public Singleton<TutorialManager> {
     // Waiting for the gold for the next dig site.
     bool step11 = false;
 
+    PlayerController* controllerRef = nullptr;
+    Player* playerRef = nullptr;
+
     void Awake() override;
-    // Prepares the tutorial's markers.
+    // Takes the player controller and the player, in the game's start-up order.
     void Initialize();
-    // Takes the saved tutorial milestones.
+    // Resumes at the last saved milestone (the first open one, in order).
     void OnLoad(const TutorialSaveData& data);
-    // Starts the first tutorial step of a new game.
+    // Starts the tutorial of a new game: the way to the pit.
     void DoStep1();
-    // Runs on the player controller until the character hits dirt. Stub: ends at once until
-    // the tutorial's own work arrives.
+    // Runs on the player controller until the character hits dirt: the path goes; then the
+    // first load is waited for (`step2`), or the wait for the dig back after a sale ends.
     Routine WaitHitDirt(bool step2);
+    // Until the bag is full: then the first load is in (`step4`) and the helper hub's gold is
+    // waited for (`step6`).
+    Routine WaitFullCap();
 };
 
 }  // namespace bf::game

@@ -31,16 +31,31 @@ TEST_F(Autoplay, FromANewGameItDigsSellsAndOpensTheHelperHub) {
     EXPECT_NE(log.find("autoplay summary"), std::string::npos);
 }
 
+// The first site's whole tutorial, from a new game: digging, selling, the helper hub, the
+// science lab and its donations, the next site, each milestone saved as a player reaches it.
+TEST_F(Autoplay, ANewGameCompletesTheFirstSitesTutorialWithinHalfAnHour) {
+    ASSERT_EQ(Run({"--headless", "--no-ads", "--autoplay", "--seconds", "1800", "--data-dir", dir.path()}),
+              0);
+    const game::TutorialSaveData t = Saved().tutorialSaveData;
+    EXPECT_TRUE(t.earnMoneyTute);
+    EXPECT_TRUE(t.unlockShopTute);
+    EXPECT_TRUE(t.unlockScienceLab);
+    EXPECT_TRUE(t.donateScienceLab);
+    EXPECT_TRUE(t.unlockNewLevel);
+    EXPECT_TRUE(t.tutorialCompleted);
+    EXPECT_NE(Log().find("the science lab of site 0 is complete"), std::string::npos);
+}
+
 // A recorded run replays headless from the same start and seed to the same save, byte for byte:
 // the bot's run, and a session in the window with its real, varying frame times.
 TEST_F(Autoplay, RecordedSessionsReplayToTheSameSaveBytes) {
     const std::string botRun = Sub("bot"), botReplay = Sub("bot-replay");
     const std::string botRecording = dir / "bot.txt";
-    ASSERT_EQ(Run({"--headless", "--no-ads", "--autoplay", "--seconds", "75", "--seed", "7", "--record", botRecording,
-                   "--data-dir", botRun}),
+    ASSERT_EQ(Run({"--headless", "--no-ads", "--autoplay", "--seconds", "75", "--seed", "7", "--record",
+                   botRecording, "--data-dir", botRun}),
               0);
-    ASSERT_EQ(Run({"--headless", "--no-ads", "--seed", "7", "--seconds", "80", "--input", botRecording, "--data-dir",
-                   botReplay}),
+    ASSERT_EQ(Run({"--headless", "--no-ads", "--seed", "7", "--seconds", "80", "--input", botRecording,
+                   "--data-dir", botReplay}),
               0);
     const std::string botSave = Read(botRun + "/PlayerSave");
     ASSERT_FALSE(botSave.empty());
@@ -50,7 +65,8 @@ TEST_F(Autoplay, RecordedSessionsReplayToTheSameSaveBytes) {
     const std::string windowRun = Sub("window"), windowReplay = Sub("window-replay");
     const std::string windowRecording = dir / "window.txt";
     const std::string steer = Write("walk.txt", "4.5 stick 0 1\n6.5 stick 0.7 0.7\n7.5 stick 0 0\n");
-    ASSERT_EQ(Run({"--no-ads", "--seconds", "8", "--input", steer, "--record", windowRecording, "--data-dir", windowRun}),
+    ASSERT_EQ(Run({"--no-ads", "--seconds", "8", "--input", steer, "--record", windowRecording, "--data-dir",
+                   windowRun}),
               0);
     const std::string recording = Read(windowRecording);
     EXPECT_NE(recording.find(" frame "), std::string::npos) << "the frames' own durations are recorded";
