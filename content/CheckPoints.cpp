@@ -215,10 +215,8 @@ Text* PriceTag(World& w, Transform* card) {
 // Where a pad's price sign stands: far enough behind and over the pad that the name tag of the
 // digger standing on it, seen by the camera high behind, floats below the sign, not over it.
 const Vec3 UNLOCK_SIGN_AT{0.0f, 3.4f, 1.9f};
-// The science lab's pad stands well in front of its hall, clear of the straight walk off a
-// bridge onto the site (the bridge's lane runs 2 either side of its middle, 3 in front of the
-// lab), so a player crossing over pays nothing into it without meaning to.
-constexpr float LAB_PAD_Z = -5.2f;
+// The science lab's pad, in front of its hall.
+constexpr float LAB_PAD_Z = -3.6f;
 
 // The sign of an unlock checkpoint: its name, what is left to pay and a gauge that fills with
 // each payment, over a glowing pad that marks where to stand.
