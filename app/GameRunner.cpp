@@ -92,8 +92,9 @@ std::optional<int> GameRunner::ParseArgs(int argc, const char* const* argv, RunO
         ->check(CLI::Validator(
             [](std::string& s) -> std::string {
                 float v = 0;
-                if (!CLI::detail::lexical_cast(s, v) || !std::isfinite(v) || v < 0)
-                    return "must be a number of seconds, 0 or more";
+                // A run of more than a thousand years is a typing slip; its frame count would not fit.
+                if (!CLI::detail::lexical_cast(s, v) || !std::isfinite(v) || v < 0 || v > MAX_SECONDS)
+                    return "must be a number of seconds, from 0 to 31536000000";
                 return {};
             },
             "SECONDS"));
@@ -134,10 +135,14 @@ std::optional<int> GameRunner::ParseArgs(int argc, const char* const* argv, RunO
     cli.add_option_function<std::string>(
            "--size",
            [&options](const std::string& s) {
+               // Whole numbers read exactly: one too large for an int is refused, never wrapped.
                int w = 0, h = 0;
-               char x = 0, rest = 0;
-               if (std::sscanf(s.c_str(), "%d%c%d%c", &w, &x, &h, &rest) != 3 || (x != 'x' && x != 'X') ||
-                   w <= 0 || h <= 0 || w > 16384 || h > 16384)
+               const char* end = s.data() + s.size();
+               auto [afterW, ew] = std::from_chars(s.data(), end, w);
+               const bool sep = ew == std::errc() && afterW < end && (*afterW == 'x' || *afterW == 'X');
+               auto [afterH, eh] =
+                   sep ? std::from_chars(afterW + 1, end, h) : std::from_chars_result{afterW, ew};
+               if (!sep || eh != std::errc() || afterH != end || w <= 0 || h <= 0 || w > 16384 || h > 16384)
                    throw CLI::ValidationError("--size",
                                               "must be WIDTHxHEIGHT in pixels, for example 1080x2400");
                options.width = w;
@@ -221,8 +226,9 @@ std::optional<int> GameRunner::PrepareDataFolder(const RunOptions& options,
 bool GameRunner::LoadInputScript(const std::string& path, std::vector<ScriptEvent>& events) {
     std::error_code ec;
     std::string text;
-    if (!std::filesystem::is_regular_file(path, ec) || !Platform::ReadAllText(path, text)) {
-        err_ << "bonefield: cannot read the input script " << path << "\n";
+    if (!std::filesystem::is_regular_file(path, ec) || !Platform::ReadAllText(path, text, MAX_SCRIPT_BYTES)) {
+        err_ << "bonefield: cannot read the input script " << path << " (a readable file of at most "
+             << (MAX_SCRIPT_BYTES >> 20) << " MiB)\n";
         return false;
     }
     std::string error;

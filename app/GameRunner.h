@@ -49,6 +49,10 @@ struct RunResult {
 class GameRunner {
   public:
     static constexpr float FRAME_SECONDS = 1.0f / 60.0f;
+    // The longest --seconds: a thousand years of game time.
+    static constexpr float MAX_SECONDS = 31'536'000'000.0f;
+    // Input scripts are read whole: an hour of a stick moved every frame is about 5 MiB.
+    static constexpr size_t MAX_SCRIPT_BYTES = 32u << 20;
     static constexpr int EXIT_OK = 0;
     static constexpr int EXIT_FAILED = 1;  // no window could be opened, or the screenshot not written
     static constexpr int EXIT_USAGE = 2;   // unknown or malformed options, unreadable input

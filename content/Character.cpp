@@ -88,23 +88,6 @@ Transform* Joint(World& w, const char* name, Transform* parent, const Vec3& at) 
     return go->transform();
 }
 
-// Keeps the name tag's anchor over the bones on the digger's back, so a full bag never hides the
-// tag (its count, "FULL!") and the tag never sits in the pile.
-class NameTagOverTheBag : public Component {
-  public:
-    game::PlayerController* controller = nullptr;
-    float baseHeight = 0;  // over the head, with an empty bag
-    float bagHeight = 0;   // the bag anchor's height over the feet
-    static constexpr float CLEARANCE = 0.9f;
-
-    void LateUpdate() override {
-        if (!controller) return;
-        const float pile = bagHeight + controller->currentBagYOffSet + CLEARANCE;
-        const Vec3 at = transform()->localPosition();
-        transform()->SetLocalPosition(Vec3(at.x, std::max(baseHeight, pile), at.z));
-    }
-};
-
 // The bones piled on the rack cast no shadow of their own (each would lay a dark disc at its own
 // height, a dark column over the digger); a bone that leaves the pile casts its shadow again.
 class PileCastsNoShadow : public Component {
@@ -406,12 +389,6 @@ GameObject* BuildCharacter(World& world, const Vec3& position, const CharacterTu
     pc->playerFloatingName = nameTag;
     pc->playerLineRenderer = line;
     bagPos->gameObject()->AddComponent<PileCastsNoShadow>();
-    if (GameObject* anchor = nameTag->target.get()) {
-        auto* over = anchor->AddComponent<NameTagOverTheBag>();
-        over->controller = pc;
-        over->baseHeight = anchor->transform()->localPosition().y;
-        over->bagHeight = bagPos->localPosition().y;
-    }
     return root;
 }
 

@@ -212,6 +212,12 @@ Text* PriceTag(World& w, Transform* card) {
     return price;
 }
 
+// Where a pad's price sign stands: far enough behind and over the pad that the name tag of the
+// digger standing on it, seen by the camera high behind, floats below the sign, not over it.
+const Vec3 UNLOCK_SIGN_AT{0.0f, 3.4f, 1.9f};
+// The science lab's pad, in front of its hall.
+constexpr float LAB_PAD_Z = -3.6f;
+
 // The sign of an unlock checkpoint: its name, what is left to pay and a gauge that fills with
 // each payment, over a glowing pad that marks where to stand.
 void UnlockDisplay(World& w, game::SubmissionCheckPoint& cp, const char* title, const std::string& icon,
@@ -332,7 +338,7 @@ void DressHelperHub(World& w, game::SubmissionCheckPoint& cp) {
     cp.firstSiteHelperUnlockCost = CheckPointPrices().firstSiteHelperUnlockCost;
     cp.helperUnlockCostBase = CheckPointPrices().helperUnlockCostBase;
     cp.unlockCollider = Volume(cp.gameObject(), Vec3(0, 1.5f, -1.5f), Vec3(3.0f, 3.0f, 3.0f));
-    UnlockDisplay(w, cp, "HELPERS", ICON_PLUS, Vec3(0, 3.2f, 0.5f), Vec3(0, 0, -1.5f));
+    UnlockDisplay(w, cp, "HELPERS", ICON_PLUS, UNLOCK_SIGN_AT, Vec3(0, 0, -1.5f));
 
     GameObject* tent = Empty(w, "Tent", t, Vec3(0, 0, 1.5f));
     Part(w, "SideLeft", tent->transform(), Vec3(-0.65f, 1.1f, 0), Vec3(0.12f, 2.6f, 3.2f), Mat().canvas,
@@ -360,7 +366,7 @@ void DressPetHub(World& w, game::SubmissionCheckPoint& cp) {
     Transform* t = cp.transform();
     cp.petHubUnlockCostBase = CheckPointPrices().petHubUnlockCostBase;
     cp.unlockCollider = Volume(cp.gameObject(), Vec3(0, 1.5f, -1.5f), Vec3(3.0f, 3.0f, 3.0f));
-    UnlockDisplay(w, cp, "PET SHOP", ICON_STAR, Vec3(0, 3.2f, 0.5f), Vec3(0, 0, -1.5f));
+    UnlockDisplay(w, cp, "PET SHOP", ICON_STAR, UNLOCK_SIGN_AT, Vec3(0, 0, -1.5f));
 
     GameObject* shop = Empty(w, "PetShop", t, Vec3(0, 0, 1.8f));
     Part(w, "Walls", shop->transform(), Vec3(0, 1.1f, 0), Vec3(3.2f, 2.2f, 2.4f), Mat().white);
@@ -553,8 +559,8 @@ void DressScienceLab(World& w, game::SubmissionCheckPoint& cp) {
     cp.monumentUnlockPrice = CheckPointPrices().monumentUnlockPrice;
     cp.monumentRewardMultiplier = CheckPointPrices().monumentRewardMultiplier;
     cp.earnMoneySpeechBubbleStrings = ScienceLabSpeech();
-    cp.unlockCollider = Volume(cp.gameObject(), Vec3(0, 1.5f, -3.6f), Vec3(3.0f, 3.0f, 2.4f));
-    UnlockDisplay(w, cp, "SCIENCE LAB", ICON_LOCK, Vec3(0, 4.4f, -2.6f), Vec3(0, 0, -3.6f));
+    cp.unlockCollider = Volume(cp.gameObject(), Vec3(0, 1.5f, LAB_PAD_Z), Vec3(3.0f, 3.0f, 2.4f));
+    UnlockDisplay(w, cp, "SCIENCE LAB", ICON_LOCK, Vec3(0, 6.0f, -2.6f), Vec3(0, 0, LAB_PAD_Z));
     cp.monumentUnlockCanvas = cp.unlockers;
 
     GameObject* hall = Empty(w, "Hall", t, Vec3(0, 0, 1.0f));
@@ -616,7 +622,7 @@ void DressScienceLab(World& w, game::SubmissionCheckPoint& cp) {
     cp.dinosaurNameText = Label(w, "Name", board->transform(), Vec2(0, 72), Vec2(400, 60), 40, Colors::WHITE);
     Picture(w, "Bone", board->transform(), Vec2(-140, 2), Vec2(80), ICON_BONE);
     cp.monumentBuiltText =
-        Label(w, "Given", board->transform(), Vec2(35, 2), Vec2(300, 80), 52, Colors::WHITE, "0 / 0");
+        Label(w, "Given", board->transform(), Vec2(35, 2), Vec2(300, 80), 52, Colors::WHITE, "");
     cp.multiplierRewardIMG = Picture(w, "Reward", board->transform(), Vec2(-140, -72), Vec2(60), ICON_LOCK);
     Label(w, "RewardText", board->transform(), Vec2(35, -72), Vec2(300, 56), 32,
           Colors::FromBytes(255, 226, 120),
@@ -647,7 +653,7 @@ void DressLevelUnlocker(World& w, game::SubmissionCheckPoint& cp) {
     cp.firstSiteLevelUnlockCost = CheckPointPrices().firstSiteLevelUnlockCost;
     cp.unlockLevelUnlockCostBase = CheckPointPrices().unlockLevelUnlockCostBase;
     cp.unlockCollider = Volume(cp.gameObject(), Vec3(-1.5f, 1.5f, 0), Vec3(3.0f, 3.0f, 3.0f));
-    UnlockDisplay(w, cp, "NEXT SITE", ICON_ARROW, Vec3(1.2f, 3.3f, 0), Vec3(-1.5f, 0, 0));
+    UnlockDisplay(w, cp, "NEXT SITE", ICON_ARROW, Vec3(1.5f, 3.6f, 2.4f), Vec3(-1.5f, 0, 0));
     for (float z : {-1.6f, 1.6f})
         Part(w, "Post", cp.unlockers->transform(), Vec3(1.0f, 0.6f, z), Vec3(0.2f, 1.2f, 0.2f),
              Mat().darkWood);

@@ -27,6 +27,7 @@
 #include "game/dig/DirtArea.h"
 #include "game/dig/DirtLevel.h"
 #include "game/dig/Ladder.h"
+#include "game/dig/LayerHint.h"
 #include "game/dig/LadderTrigger.h"
 #include "game/dig/Level.h"
 #include "game/dig/LevelManager.h"
@@ -419,6 +420,8 @@ game::DirtArea* BuildPit(World& w, Transform* site, game::Level* level) {
     pitGo->transform()->SetLocalScale(Vec3(game::DirtArea::WORLD_PER_PIT_UNIT));
     auto* pit = pitGo->AddComponent<game::DirtArea>();
     level->dirtArea = pit;
+    // A layer left with a few blocks standing points them out after a few seconds.
+    pitGo->AddComponent<game::LayerHint>()->pit = pit;
     pit->size = {L::PIT_BLOCKS, L::PIT_BLOCKS};
     // The layers start one under the other from the pit's top: the first is the grass at
     // ground level, and the counter starts so that a finished layer goes right under the last.

@@ -222,7 +222,6 @@ void BuildHud(World& world, game::UIManager& ui) {
         ->text = "Progress is not being saved";
     notice->panel = noticePanel->gameObject();
     notice->panel->SetActive(false);
-    ui.notchedUI.push_back(noticePanel->gameObject()->GetComponent<RectTransform>());
 
     ui.floatingUIHolder = world.CreateObject("FloatingTexts")->transform();
     ui.floatingUITemplate = FloatingTextTemplate();

@@ -71,7 +71,7 @@ Button* SwitchRow(World& w, Transform* panelT, float y, const char* name, const 
     Image* row = Pic(w, name, panelT, Vec2(0.5f), Vec2(0, y), Vec2(740, 230), ICON_ROUNDED_BOX, ROW_BACK);
     row->preserveAspect = false;
     Transform* r = row->transform();
-    Text* label = Words(w, "Name", r, Vec2(0, 0.5f), Vec2(220, 0), Vec2(380, 100), 64, INK, name);
+    Text* label = Words(w, "Name", r, Vec2(0, 0.5f), Vec2(200, 0), Vec2(340, 100), 54, INK, name);
     label->alignment = TextAlignment::Left;
     Image* picture =
         Pic(w, "Switch", r, Vec2(1, 0.5f), Vec2(-250, 0), Vec2(170), sprite, Colors::WHITE, true);

@@ -8,6 +8,7 @@
 #include "content/Pets.h"
 #include "content/audio/GameSounds.h"
 #include "engine/core/Log.h"
+#include "engine/core/Parallel.h"
 #include "engine/core/World.h"
 
 namespace bf::content {
@@ -47,6 +48,10 @@ void StartPreparing(World& world) {
     std::lock_guard lock(p.mutex);
     if (p.started) return;
     p.started = true;
+    if constexpr (!HAS_THREADS) {
+        Prepare();
+        return;
+    }
     p.worker = std::thread(Prepare);
     world.AtTeardown(FinishPreparing);
 }

@@ -2,12 +2,12 @@
 
 #include "content/Character.h"
 #include "content/CodexPanel.h"
-#include "content/PausePanel.h"
 #include "content/Collectibles.h"
 #include "content/DigSite.h"
 #include "content/Helper.h"
 #include "content/HelperShop.h"
 #include "content/Hud.h"
+#include "content/PausePanel.h"
 #include "content/Pets.h"
 #include "content/PlayerPanels.h"
 #include "content/Preparation.h"
@@ -49,6 +49,9 @@ constexpr int TARGET_FRAME_RATE = 60;
 const Vec3 CAMERA_OFFSET{0.0f, 24.0f, -8.5f};
 const Vec3 CAMERA_ANGLES{60.0f, 0.0f, 0.0f};
 constexpr float CAMERA_FIELD_OF_VIEW = 55.0f;
+// The 3D scene is drawn at most 1200 pixels high (a 1080 x 2400 phone draws it at 540 x 1200,
+// a quarter of the pixels) and scaled up; the HUD and panels stay at the screen's own size.
+constexpr int CAMERA_MAX_RENDER_HEIGHT = 1200;
 constexpr float CAMERA_FOLLOW_SHARPNESS = 8.0f;
 // What stands between the camera and the character (the pit's front wall and rim, blocks,
 // buildings) is cut away round the line of sight to its chest, fading at the rim.
@@ -115,6 +118,7 @@ void BuildGameScene(World& world) {
     auto* camera = cam->AddComponent<Camera>();
     camera->fieldOfView = CAMERA_FIELD_OF_VIEW;
     camera->backgroundColor = SKY_COLOR;
+    camera->maxRenderHeight = CAMERA_MAX_RENDER_HEIGHT;
     auto* follow = cam->AddComponent<CameraFollow>();
     follow->target = character->transform();
     follow->offset = CAMERA_OFFSET;

@@ -37,7 +37,9 @@ public:
         Write(LogLevel::Error, fmt::format(f, std::forward<A>(a)...));
     }
 
-    // Opens (appends to) the log file; an empty path closes it.
+    // Opens (appends to) the log file; an empty path closes it. Lines the file refuses (a full
+    // disk, its folder gone or read-only) are held, up to 256 KiB, and written with a line about
+    // the gap once it takes them; a file removed under the game is made again.
     static void SetFile(const std::string& path);
     // Lines to stderr on or off (the test runner keeps them quiet).
     static void SetEcho(bool echo);

@@ -16,7 +16,7 @@ void ParallelFor(size_t n, const std::function<void(size_t)>& fn, unsigned maxTh
     unsigned cores = std::max(1u, std::thread::hardware_concurrency());
     unsigned threads = maxThreads ? maxThreads : std::min(cores, MOST_THREADS);
     threads = static_cast<unsigned>(std::min<size_t>(threads, n));
-    if (threads <= 1) {
+    if (threads <= 1 || !HAS_THREADS) {
         for (size_t i = 0; i < n; ++i) fn(i);
         return;
     }

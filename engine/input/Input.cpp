@@ -94,9 +94,9 @@ bool ParseInputScript(std::string_view text, std::vector<ScriptEvent>& out, std:
             if (w[3] == "tap") {
                 e.kind = ScriptEvent::Kind::KeyDown;
                 out.push_back(e);
+                // The release comes a frame later; the lines after a tap may still share its time.
                 e.kind = ScriptEvent::Kind::KeyUp;
                 e.time += 1.0f / 60.0f;
-                lastTime = e.time;
             } else {
                 e.kind = w[3] == "down" ? ScriptEvent::Kind::KeyDown : ScriptEvent::Kind::KeyUp;
             }
@@ -124,9 +124,9 @@ bool ParseInputScript(std::string_view text, std::vector<ScriptEvent>& out, std:
             e.kind = ScriptEvent::Kind::Frame;
             ++frames;
         } else if (cmd == "screen") {
-            if (w.size() != 4 || !ParseFloat(w[2], e.value.x) || !ParseFloat(w[3], e.value.y) || e.value.x < 1 ||
-                e.value.y < 1 || e.value.x > 16384 || e.value.y > 16384 || e.value.x != std::floor(e.value.x) ||
-                e.value.y != std::floor(e.value.y))
+            if (w.size() != 4 || !ParseFloat(w[2], e.value.x) || !ParseFloat(w[3], e.value.y) ||
+                e.value.x < 1 || e.value.y < 1 || e.value.x > 16384 || e.value.y > 16384 ||
+                e.value.x != std::floor(e.value.x) || e.value.y != std::floor(e.value.y))
                 return fail("usage: <time> screen <width> <height>, in whole pixels from 1 to 16384");
             e.kind = ScriptEvent::Kind::Screen;
         } else {
@@ -137,9 +137,15 @@ bool ParseInputScript(std::string_view text, std::vector<ScriptEvent>& out, std:
     }
     // A tap's release (made above) belongs to the frame after its press.
     for (size_t i = 1; i < out.size(); ++i)
-        if (out[i].frame && out[i].kind == ScriptEvent::Kind::KeyUp && out[i - 1].kind == ScriptEvent::Kind::KeyDown &&
-            out[i].frame == out[i - 1].frame && out[i].time > out[i - 1].time)
+        if (out[i].frame && out[i].kind == ScriptEvent::Kind::KeyUp &&
+            out[i - 1].kind == ScriptEvent::Kind::KeyDown && out[i].frame == out[i - 1].frame &&
+            out[i].time > out[i - 1].time)
             out[i].frame = out[i - 1].frame + 1;
+    // A tap's release may come after lines that follow the tap; events of one moment keep their
+    // order.
+    std::stable_sort(out.begin(), out.end(), [](const ScriptEvent& a, const ScriptEvent& b) {
+        return a.frame != b.frame ? a.frame < b.frame : a.time < b.time;
+    });
     return true;
 }
 
@@ -212,12 +218,23 @@ void Input::Apply(const ScriptEvent& e) {
             else
                 SetStick(e.value);
             break;
-        case ScriptEvent::Kind::KeyDown: PressKey(e.key); break;
-        case ScriptEvent::Kind::KeyUp: ReleaseKey(e.key); break;
-        case ScriptEvent::Kind::Pointer: PushPointer(e.pointer, e.value); break;
-        case ScriptEvent::Kind::Focus: PushFocus(e.focus); break;
-        case ScriptEvent::Kind::Quit: quit_ = true; break;
-        case ScriptEvent::Kind::Frame: break;  // the runner steps the frame's duration
+        case ScriptEvent::Kind::KeyDown:
+            PressKey(e.key);
+            break;
+        case ScriptEvent::Kind::KeyUp:
+            ReleaseKey(e.key);
+            break;
+        case ScriptEvent::Kind::Pointer:
+            PushPointer(e.pointer, e.value);
+            break;
+        case ScriptEvent::Kind::Focus:
+            PushFocus(e.focus);
+            break;
+        case ScriptEvent::Kind::Quit:
+            quit_ = true;
+            break;
+        case ScriptEvent::Kind::Frame:
+            break;  // the runner steps the frame's duration
         case ScriptEvent::Kind::Screen:
             Screen::width = static_cast<int>(e.value.x);
             Screen::height = static_cast<int>(e.value.y);
@@ -249,8 +266,12 @@ void Input::ClearStick() {
     hasStick_ = false;
     stick_ = Vec2(0.0f);
 }
-void Input::PushPointer(PointerEventType type, Vec2 position) { pendingPointer_.push_back({type, position}); }
-void Input::PushFocus(bool focus) { pendingFocus_.push_back(focus); }
+void Input::PushPointer(PointerEventType type, Vec2 position) {
+    pendingPointer_.push_back({type, position});
+}
+void Input::PushFocus(bool focus) {
+    pendingFocus_.push_back(focus);
+}
 
 void Input::StartRecording(bool frames, std::string header) {
     recording_ = true;

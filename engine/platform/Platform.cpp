@@ -78,13 +78,54 @@ bool Platform::Exists(const std::string& path) {
     return std::filesystem::is_regular_file(path, ec);
 }
 
+namespace {
+const char* KindName(mode_t mode) {
+    if (S_ISDIR(mode)) return "a folder";
+    if (S_ISFIFO(mode)) return "a named pipe";
+    if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+    if (S_ISSOCK(mode)) return "a socket";
+    if (S_ISLNK(mode)) return "a link";
+    return "not a regular file";
+}
+}  // namespace
+
+Platform::PathKind Platform::Inspect(const std::string& path, std::string* what, std::string* target) {
+    auto say = [&](PathKind kind, const std::string& text) {
+        if (what) *what = text;
+        return kind;
+    };
+    struct stat own {};
+    if (::lstat(path.c_str(), &own) != 0)
+        return errno == ENOENT ? PathKind::NOTHING : say(PathKind::OTHER, std::strerror(errno));
+    if (S_ISREG(own.st_mode)) return PathKind::FILE;
+    if (!S_ISLNK(own.st_mode)) return say(PathKind::OTHER, KindName(own.st_mode));
+    struct stat to {};
+    if (::stat(path.c_str(), &to) != 0) {
+        if (errno == ENOENT) return say(PathKind::OTHER, "a link to nothing");
+        if (errno == ELOOP) return say(PathKind::OTHER, "a link that loops");
+        return say(PathKind::OTHER, std::string("a link that cannot be followed: ") + std::strerror(errno));
+    }
+    if (!S_ISREG(to.st_mode)) return say(PathKind::OTHER, std::string("a link to ") + KindName(to.st_mode));
+    std::error_code ec;
+    const std::filesystem::path real = std::filesystem::canonical(path, ec);
+    if (ec) return say(PathKind::OTHER, "a link that cannot be followed: " + ec.message());
+    if (target) *target = real.string();
+    return PathKind::LINK_TO_FILE;
+}
+
 bool Platform::ReadAllText(const std::string& path, std::string& out, size_t maxBytes) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Never waits: a named pipe put where a file should be is refused below, not read forever.
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
         Log::Error("cannot open {} for reading: {}", path, std::strerror(errno));
         return false;
     }
     struct stat st {};
+    if (::fstat(fd, &st) == 0 && !S_ISREG(st.st_mode)) {
+        Log::Error("cannot read {}: it is {}", path, KindName(st.st_mode));
+        ::close(fd);
+        return false;
+    }
     if (::fstat(fd, &st) == 0 && static_cast<uint64_t>(st.st_size) > maxBytes) {
         Log::Error("cannot read {}: {} bytes, more than the {} expected", path, st.st_size, maxBytes);
         ::close(fd);

@@ -15,6 +15,13 @@ class Platform {
     static void SetDataDir(const std::string& dir);
 
     static bool Exists(const std::string& path);
+    // What lies at `path`, the last link not followed: nothing; a regular file; a link that
+    // leads to a regular file (`target`: that file's real path); or something else, which
+    // `what` names ("a folder", "a named pipe", "a device", "a link to nothing", "a link that
+    // loops", "a link to a folder", ...).
+    enum class PathKind { NOTHING, FILE, LINK_TO_FILE, OTHER };
+    static PathKind Inspect(const std::string& path, std::string* what = nullptr,
+                            std::string* target = nullptr);
     // Reads a whole file; false (and a log line naming the path and the reason) when it cannot
     // be read or is larger than `maxBytes`.
     static bool ReadAllText(const std::string& path, std::string& out, size_t maxBytes = SIZE_MAX);

@@ -77,8 +77,15 @@ bool MapKey(SDL_Scancode sc, Key& out) {
     }
 }
 
+// Mesa's software rasteriser (what draws on machines without a GPU driver) starts one thread
+// per core, each with its own tile buffers: on a many-core machine that is hundreds of
+// megabytes, different from run to run (330-760 MB peak on 15 cores; 176 MB with six). Six
+// threads draw the game's frames about as fast; a value the player set wins.
+constexpr const char* SOFTWARE_RASTER_THREADS = "6";
+
 bool InitVideo(bool allowOffscreen, bool& offscreen, std::string& error) {
     offscreen = false;
+    ::setenv("LP_NUM_THREADS", SOFTWARE_RASTER_THREADS, /*overwrite=*/0);
     std::string why;
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
         const char* driver = SDL_GetCurrentVideoDriver();

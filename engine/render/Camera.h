@@ -16,6 +16,10 @@ class Camera : public Component {
     float nearClipPlane = 0.3f;
     float farClipPlane = 1000.0f;
     Color backgroundColor{0.53f, 0.74f, 0.9f, 1.0f};
+    // The 3D scene is drawn at most this many pixels high, keeping the window's shape, and
+    // scaled up smoothly to the window; the screen UI is always drawn at the window's own
+    // size, so text stays sharp. 0: the scene at the window's size.
+    int maxRenderHeight = 0;
 
     // The main camera of the current world, or null.
     static Camera* main();

@@ -42,6 +42,10 @@ struct ShadowBlob {
 struct FramePlan {
     int width = 0;
     int height = 0;
+    // The size the 3D scene is drawn at before it is scaled to width x height (the same when
+    // the camera asks for no smaller resolution).
+    int sceneWidth = 0;
+    int sceneHeight = 0;
     bool hasCamera = false;
     Color clearColor = Colors::BLACK;
     Mat4 viewProjection{1.0f};

@@ -232,6 +232,45 @@ GlBackend::~GlBackend() {
     const GLuint vaos[] = {shadowVao_, worldVao_, screenVao_};
     glDeleteVertexArrays(static_cast<GLsizei>(std::size(vaos)), vaos);
     if (whiteTex_) glDeleteTextures(1, &whiteTex_);
+    FreeSceneTarget();
+}
+
+void GlBackend::FreeSceneTarget() {
+    if (sceneFbo_) glDeleteFramebuffers(1, &sceneFbo_);
+    if (sceneColor_) glDeleteTextures(1, &sceneColor_);
+    if (sceneDepth_) glDeleteRenderbuffers(1, &sceneDepth_);
+    sceneFbo_ = sceneColor_ = sceneDepth_ = 0;
+    sceneWidth_ = sceneHeight_ = 0;
+}
+
+bool GlBackend::EnsureSceneTarget(int width, int height) {
+    if (sceneFbo_ && sceneWidth_ == width && sceneHeight_ == height) return true;
+    FreeSceneTarget();
+    glGenTextures(1, &sceneColor_);
+    glBindTexture(GL_TEXTURE_2D, sceneColor_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glGenRenderbuffers(1, &sceneDepth_);
+    glBindRenderbuffer(GL_RENDERBUFFER, sceneDepth_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+    glGenFramebuffers(1, &sceneFbo_);
+    glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, sceneColor_, 0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sceneDepth_);
+    const bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (!ok) {
+        Log::Error(
+            "Renderer: the {} x {} scene target cannot be made; drawing the scene at the window's size",
+            width, height);
+        FreeSceneTarget();
+        return false;
+    }
+    sceneWidth_ = width;
+    sceneHeight_ = height;
+    Log::Info("Renderer: the scene is drawn at {} x {} and scaled to the window", width, height);
+    return true;
 }
 
 bool GlBackend::Init() {
@@ -406,7 +445,16 @@ int GlBackend::Draw(const FramePlan& plan, const UiDrawList& ui) {
     height_ = plan.height;
     if (width_ <= 0 || height_ <= 0) return 0;
     viewProjection_ = plan.viewProjection;
-    glViewport(0, 0, width_, height_);
+    // A scene drawn smaller than the window goes to its own target, then is scaled up.
+    const bool scaled = plan.hasCamera && plan.sceneWidth > 0 && plan.sceneHeight > 0 &&
+                        (plan.sceneWidth != width_ || plan.sceneHeight != height_) &&
+                        EnsureSceneTarget(plan.sceneWidth, plan.sceneHeight);
+    if (scaled) {
+        glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
+        glViewport(0, 0, plan.sceneWidth, plan.sceneHeight);
+    } else {
+        glViewport(0, 0, width_, height_);
+    }
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
     glClearColor(plan.clearColor.r, plan.clearColor.g, plan.clearColor.b, 1.0f);
@@ -478,6 +526,15 @@ int GlBackend::Draw(const FramePlan& plan, const UiDrawList& ui) {
         glDisable(GL_CULL_FACE);
         calls += DrawWorldTriangles(plan.lines);
         calls += DrawWorldTriangles(ui);
+    }
+    if (scaled) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo_);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glBlitFramebuffer(0, 0, plan.sceneWidth, plan.sceneHeight, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT,
+                          GL_LINEAR);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glViewport(0, 0, width_, height_);
+        ++calls;
     }
     calls += DrawScreenUi(ui, width_, height_);
 

@@ -30,6 +30,9 @@ class GlBackend {
     void EnsureMesh(const Mesh& m);
     int DrawWorldTriangles(const UiDrawList& list);
     int DrawScreenUi(const UiDrawList& ui, int width, int height);
+    // The offscreen target the scene is drawn into when it is drawn smaller than the window.
+    bool EnsureSceneTarget(int width, int height);
+    void FreeSceneTarget();
 
     uint64_t context_ = 0;
     uint32_t meshProgram_ = 0, shadowProgram_ = 0, worldProgram_ = 0, screenProgram_ = 0;
@@ -46,6 +49,8 @@ class GlBackend {
     size_t instanceCapacity_ = 0, shadowCapacity_ = 0, worldVboCapacity_ = 0, worldIboCapacity_ = 0,
            screenVboCapacity_ = 0, screenIboCapacity_ = 0;
     int width_ = 0, height_ = 0;
+    uint32_t sceneFbo_ = 0, sceneColor_ = 0, sceneDepth_ = 0;
+    int sceneWidth_ = 0, sceneHeight_ = 0;
     Mat4 viewProjection_{1.0f};
 };
 

@@ -3,6 +3,7 @@
 #include <stb/stb_image_write.h>
 
 #include <algorithm>
+#include <cmath>
 #include <tuple>
 
 #include "engine/core/GameObject.h"
@@ -231,11 +232,16 @@ Light* Renderer::mainLight() const {
 
 const FramePlan& Renderer::BuildFrame(int width, int height) {
     plan_.Clear();
-    plan_.width = width;
-    plan_.height = height;
+    plan_.width = plan_.sceneWidth = width;
+    plan_.height = plan_.sceneHeight = height;
     Camera* cam = mainCamera();
     if (!cam || width <= 0 || height <= 0) return plan_;
     plan_.hasCamera = true;
+    if (cam->maxRenderHeight > 0 && height > cam->maxRenderHeight) {
+        plan_.sceneHeight = cam->maxRenderHeight;
+        plan_.sceneWidth = std::max(
+            1, static_cast<int>(std::lround(static_cast<double>(width) * cam->maxRenderHeight / height)));
+    }
     plan_.clearColor = cam->backgroundColor;
     const Mat4 vp = cam->projectionMatrix(static_cast<float>(width) / static_cast<float>(height)) *
                     cam->worldToCameraMatrix();

@@ -32,7 +32,8 @@ std::string FreeNameBeside(const std::string& path, const char* tag) {
     std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
     const std::string base = path + "." + tag + "-" + stamp;
     std::string name = base;
-    for (int n = 2; Platform::Exists(name) && n < 1000; ++n) name = base + "-" + std::to_string(n);
+    for (int n = 2; Platform::Inspect(name) != Platform::PathKind::NOTHING && n < 1000; ++n)
+        name = base + "-" + std::to_string(n);
     return name;
 }
 
@@ -107,9 +108,24 @@ Routine SaveManager::Loading() {
 
 bool SaveManager::ReadSaveFile(const std::string& path) {
     fileIsOurs_ = true;  // whatever happens below, what lies at `path` afterwards is this run's
-    if (!Platform::Exists(path)) {
-        Log::Info("no save file at {}: a new game starts", path);
-        return false;
+    std::string what, target;
+    switch (Platform::Inspect(path, &what, &target)) {
+        case Platform::PathKind::NOTHING:
+            Log::Info("no save file at {}: a new game starts", path);
+            return false;
+        case Platform::PathKind::OTHER:
+            // Never opened: it could be a pipe that blocks or a device that never ends.
+            KeepUnreadableAside(path, "it is " + what + ", not a file");
+            return false;
+        case Platform::PathKind::LINK_TO_FILE:
+            // The player's own arrangement (a save kept elsewhere): followed, and the file it
+            // leads to is what each save replaces, whole; the link stays.
+            linkedFile_ = target;
+            Log::Info("the save file {} is a link to {}: that file is read, and replaced whole at each save",
+                      path, target);
+            break;
+        case Platform::PathKind::FILE:
+            break;
     }
     std::string text;
     if (!Platform::ReadAllText(path, text, MAX_FILE_BYTES)) {
@@ -132,6 +148,7 @@ bool SaveManager::ReadSaveFile(const std::string& path) {
 }
 
 void SaveManager::KeepUnreadableAside(const std::string& path, const std::string& reason) {
+    linkedFile_.clear();  // a link is moved aside as it is; what it leads to stays untouched
     const std::string aside = FreeNameBeside(path, "unreadable");
     if (Platform::Rename(path, aside, /*replace=*/false)) {
         Log::Error("the save file {} cannot be loaded ({}); it is kept as {} and a new game starts", path,
@@ -204,9 +221,13 @@ SaveData& SaveManager::EnsureSave() {
     return *currentSaveFile;
 }
 
+std::string SaveManager::WritePath() const {
+    return linkedFile_.empty() ? SavePath() : linkedFile_;
+}
+
 bool SaveManager::Save() {
     const SaveData& save = EnsureSave();
-    const std::string path = SavePath();
+    const std::string path = WritePath();
     if (keepFileUntouched_)
         return Refused(
             fmt::format("save not written: {} holds an unreadable save that could not be moved aside", path),
@@ -232,7 +253,7 @@ bool SaveManager::Save() {
 }
 
 void SaveManager::WriteEnded(bool ok, const std::string& why) {
-    const std::string path = SavePath();
+    const std::string path = WritePath();
     if (!ok) {
         Refused(
             fmt::format("save not written to {}; the progress stays in memory and the next save tries again",
@@ -279,6 +300,7 @@ void SaveManager::DeleteSave() {
     FlushSaves();  // a save still on its way would bring the file back
     // Once the player has deleted it, an unreadable file no longer needs guarding.
     if (Platform::Exists(path) && Platform::Delete(path)) keepFileUntouched_ = false;
+    linkedFile_.clear();  // a deleted link is gone; the next save writes a file of its own
     Log::Info("Delete save");
 }
 

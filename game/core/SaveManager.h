@@ -132,6 +132,8 @@ class SaveManager : public Singleton<SaveManager> {
     void Step(const char* what);
 
     SaveData& EnsureSave();
+    // Where saves go: the save path, or the file a link there leads to.
+    std::string WritePath() const;
     // Notes a refused write; logs `why` and `line` unless they repeat the last refusal.
     bool Refused(const std::string& line, const std::string& why);
     // What a write of the save came to (on the main thread, whichever thread wrote it).
@@ -148,6 +150,8 @@ class SaveManager : public Singleton<SaveManager> {
     bool fileIsOurs_ = false;
     // Set when an unreadable file could not be moved aside: writing would destroy it.
     bool keepFileUntouched_ = false;
+    // When the save path is a link to a file: that file, which saves replace.
+    std::string linkedFile_;
     int refusedWrites_ = 0;  // since the last write that went through
     std::string lastRefusal_;
     float retryIn_ = 0;

@@ -44,7 +44,10 @@
 namespace bf::game {
 
 void PlayerController::Awake() {
-    RegisterSingleton();
+    if (!RegisterSingleton()) return;
+    // The guidance line stands apart from the character (it is not its child) but lives as
+    // long as it does: a scene built again must not take it from the character.
+    if (playerLineRenderer) gameObject()->world()->DontDestroyOnLoad(playerLineRenderer->gameObject());
 }
 
 void PlayerController::Initialize() {
@@ -97,7 +100,7 @@ void PlayerController::Climb(float horizontal, float vertical, float dt) {
         return;
     }
     // Pushed sideways at the foot of the ladder: step off it rather than hang there.
-    if (canTopLadder && std::abs(horizontal) > std::abs(vertical) && climbingLadder &&
+    if (canTopLadder && std::abs(horizontal) > LADDER_LET_GO_SIDEWAYS * std::abs(vertical) && climbingLadder &&
         climbingLadder->downTrigger &&
         y <= climbingLadder->downTrigger->transform()->position().y + LADDER_LET_GO_HEIGHT) {
         LetGoOfLadder();

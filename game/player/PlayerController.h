@@ -49,6 +49,9 @@ class PlayerController : public Singleton<PlayerController> {
     static constexpr float LADDER_REACH = 0.2f;  // in front of the rungs, along the ladder's facing
     // A sideways push lets go of the ladder this close above its foot (the pit floor).
     static constexpr float LADDER_LET_GO_HEIGHT = 1.5f;
+    // ... when the push is this many times more sideways than up or down (a slanting push
+    // that steers along the wall still climbs).
+    static constexpr float LADDER_LET_GO_SIDEWAYS = 3.0f;
     // Lift rides: boarding, the ride itself each way, the height above the pit end where the
     // ride down stops, and the step off onto the pit floor.
     static constexpr float LIFT_BOARD_SECONDS = 0.2f;

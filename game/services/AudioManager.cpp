@@ -6,6 +6,7 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioTweens.h"
+#include "engine/core/Log.h"
 #include "engine/core/World.h"
 
 namespace bf::game {
@@ -32,6 +33,7 @@ void AudioManager::Initialize() {}
 void AudioManager::OnLoad(const SettingsSaveData& data) {
     SfxMute(data.soundMute);
     BgmMute(data.soundMute);
+    if (data.soundMute) Log::Info("audio: the saved sound setting is off: music and effects are muted");
     PlayGameBGM();
 }
 

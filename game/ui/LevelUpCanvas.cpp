@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/core/Util.h"
@@ -44,6 +45,8 @@ void LevelUpCanvas::ShowLevelUpCanvas(std::function<void()> okCallBack) {
     if (!player) return;
     if (player->playerLevel >= INTERSTITIAL_FROM_LEVEL)
         if (AdsManager* ads = AdsManager::instance()) ads->ShowInterstitialAd();
+    Log::Info("level-up panel: level {}, carries {} (was {})", player->playerLevel, player->maxCarryCapacity,
+              player->CalculatePreviousCarryCap());
     if (levelText) levelText->text = fmt::format(levelStringFormat, player->playerLevel);
     if (carryCapText)
         carryCapText->text =
@@ -54,6 +57,7 @@ void LevelUpCanvas::HideLevelUpCanvas() {
     Util::DOClosePanelAnimation(panel ? panel->transform() : nullptr, [this] {
         SetActive(bg, false);
         SetActive(panel, false);
+        Log::Info("level-up panel closed");
         if (okCallBack_) okCallBack_();
         Player* player = Player::instance();
         if (player && player->playerLevel == REVIEW_LEVEL)

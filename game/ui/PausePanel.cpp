@@ -9,6 +9,8 @@
 #include "engine/ui/Text.h"
 #include "game/player/PlayerController.h"
 #include "game/services/AudioManager.h"
+#include "game/ui/SettingsCanvas.h"
+#include "game/ui/UIManager.h"
 
 namespace bf::game {
 
@@ -57,8 +59,15 @@ void PausePanel::ToggleSound() {
     AudioManager* audio = AudioManager::instance();
     if (!audio) return;
     const bool mute = !(audio->BgmMute() && audio->SfxMute());
-    audio->BgmMute(mute);
-    audio->SfxMute(mute);
+    // The settings panel owns the saved switch: through it the setting is kept and its look
+    // follows.
+    UIManager* ui = UIManager::instance();
+    if (ui && ui->settingsCanvas) {
+        ui->settingsCanvas->SwitchSound(!mute);
+    } else {
+        audio->BgmMute(mute);
+        audio->SfxMute(mute);
+    }
     ShowSound();
     Log::Info("sound {} from the pause panel", mute ? "off" : "on");
 }

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/platform/Platform.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -41,12 +42,19 @@ void SettingsCanvas::OnSoundButton() {
     // The click sounds before the change, so switching sound off still clicks.
     PlayButtonSound();
     SetSoundState(!isSoundOn, false);
+    Log::Info("settings: sound {}", isSoundOn ? "on" : "off");
+    Save();
+}
+
+void SettingsCanvas::SwitchSound(bool isOn) {
+    SetSoundState(isOn, false);
     Save();
 }
 
 void SettingsCanvas::OnVibrationButton() {
     PlayButtonSound();
     SetVibrationState(!isVibrationOn);
+    Log::Info("settings: vibration {}", isVibrationOn ? "on" : "off");
     Save();
 }
 

@@ -40,6 +40,9 @@ class SettingsCanvas : public Component {
     // Sets the sound switch and its look; unless `isLoad`, music and effects follow at once.
     void SetSoundState(bool isOn, bool isLoad);
     void SetVibrationState(bool isOn);
+    // The sound switch set from elsewhere (the pause panel): music and effects follow, the look
+    // follows and the setting is saved, as with the panel's own switch.
+    void SwitchSound(bool isOn);
     bool GetVibrationON() const { return isVibrationOn; }
 
   private:

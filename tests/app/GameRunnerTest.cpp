@@ -58,6 +58,8 @@ const std::regex SUMMARY(
 TEST_F(Runner, BadOptionsExitWithTwoAndSayWhy) {
     std::string badScript = Write("bad.txt", "# warm-up\n0 stick 0 1\n\n1.5 jump high\n");
     std::string backwards = Write("backwards.txt", "2 stick 1 0\n1 stick 0 0\n");
+    const std::string hugeScript = tmp / "huge.txt";
+    std::filesystem::resize_file(Write("huge.txt", "0 stick 0 1\n"), (32u << 20) + 1);
     struct Case {
         std::vector<std::string> args;
         std::string says;
@@ -82,6 +84,10 @@ TEST_F(Runner, BadOptionsExitWithTwoAndSayWhy) {
         {{"--screenshot", tmp / "a.png", "--frames", "0"}, "--frames"},
         {{"--frames", "-2"}, "--frames"},
         {{"--frames", "two"}, "--frames"},
+        {{"--size", "4294967297x10"}, "--size"},  // beyond an int: refused, not wrapped to 1
+        {{"--size", "540x1170x"}, "--size"},
+        {{"--headless", "--seconds", "1e30"}, "--seconds"},
+        {{"--headless", "--input", hugeScript}, "at most 32 MiB"},
     };
     for (auto& c : cases) {
         Outcome o = Run(c.args);

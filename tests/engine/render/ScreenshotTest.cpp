@@ -325,5 +325,39 @@ TEST_F(ScreenshotTest, BoxesUnderAHudWithARichLabelAnIconAHalfFilledImageAndABut
     SpriteRegistry::Clear();
 }
 
+// A camera that asks for a smaller scene: the scene is drawn at that height and scaled up over
+// the whole window, where the boxes still are, while the screen UI keeps the window's pixels
+// (its edges fall on exact pixels).
+TEST_F(ScreenshotTest, AScaledSceneFillsTheWindowAndTheUiStaysSharp) {
+    Add(PrimitiveType::Box, Vec3(-2, 0.5f, 0), ShaderKind::Unlit, Colors::RED);
+    Add(PrimitiveType::Box, Vec3(2, 0.5f, 0), ShaderKind::Unlit, Colors::GREEN);
+    struct Ui : Subsystem {
+        explicit Ui(World& w) : world(w) {}
+        World& world;
+        int Priority() const override { return Renderer::PRIORITY - 1; }
+        void OnPhase(Phase p, float) override {
+            if (p == Phase::Render)
+                Renderer::Of(world).uiDrawList().AddQuad(UiRect{101, 51, 20, 20}, Colors::WHITE);
+        }
+    };
+    world.Get<Ui>();
+    ASSERT_EQ(Screen::height, 1170);  // the phone's portrait window, 540 x 1170
+    camera->maxRenderHeight = 390;
+    LogCapture log;
+    Draw();
+    EXPECT_EQ(log.Count("the scene is drawn at 180 x 390"), 1);
+    ExpectColor(AtWorld(Vec3(-2, 1.0f, 0)), Colors::RED, "red box, scaled up");
+    ExpectColor(AtWorld(Vec3(2, 1.0f, 0)), Colors::GREEN, "green box, scaled up");
+    ExpectColor(At(2, 2), Color(0.2f, 0.3f, 0.4f, 1), "background in the top corner");
+    ExpectColor(At(537, 1167), Color(0.2f, 0.3f, 0.4f, 1), "background in the bottom corner");
+    ExpectColor(At(101, 51), Colors::WHITE, "the UI's first pixel");
+    ExpectColor(At(120, 70), Colors::WHITE, "the UI's last pixel");
+    ExpectColor(At(100, 51), Color(0.2f, 0.3f, 0.4f, 1), "just left of the UI");
+    ExpectColor(At(121, 70), Color(0.2f, 0.3f, 0.4f, 1), "just right of the UI");
+    camera->maxRenderHeight = 0;
+    Draw();
+    ExpectColor(AtWorld(Vec3(-2, 1.0f, 0)), Colors::RED, "back at the window's size");
+}
+
 }  // namespace
 }  // namespace bf

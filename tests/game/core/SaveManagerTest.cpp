@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <csignal>
@@ -480,6 +481,56 @@ TEST_F(SaveScene, UnreadableFilesAreKeptAsideAndANewGameStarts) {
         {std::string(5u << 20, '{'), "a huge document"},
     };
     for (const auto& c : cases) ExpectKeptAsideAndNewGame(*this, c[0], c[1]);
+}
+
+TEST_F(SaveScene, WhatIsNotAFileAtTheSavePathIsKeptAsideAndTheNewGameSaves) {
+    struct Case {
+        const char* name;
+        std::function<void(const std::string& at)> make;
+        const char* said;
+    };
+    const std::vector<Case> cases = {
+        {"a named pipe", [](const std::string& at) { ASSERT_EQ(::mkfifo(at.c_str(), 0644), 0); },
+         "a named pipe"},
+        {"a folder", [](const std::string& at) { fs::create_directories(at + "/inside"); }, "a folder"},
+        {"a link to nothing", [](const std::string& at) { fs::create_symlink(at + ".gone", at); },
+         "a link to nothing"},
+        {"a link that loops", [](const std::string& at) { fs::create_symlink(at, at); }, "a link that loops"},
+        {"a link to a device", [](const std::string& at) { fs::create_symlink("/dev/zero", at); },
+         "a link to a device"},
+    };
+    for (const Case& c : cases) {
+        ClearDataDir();
+        c.make(path());
+        log.Clear();
+        StartGame();
+        EXPECT_EQ(sm().loadingSteps(), NEW_GAME_STEPS) << c.name;
+        EXPECT_TRUE(log.Contains(path() + " cannot be loaded (it is " + c.said)) << c.name;
+        const auto aside = FilesStartingWith(data.path(), "PlayerSave.unreadable-");
+        ASSERT_EQ(aside.size(), 1u) << c.name << ": kept aside as it was";
+        EXPECT_FALSE(fs::is_regular_file(fs::symlink_status(aside[0]))) << c.name << ": moved, not copied";
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(path()))) << c.name << ": the new game saves";
+        EXPECT_EQ(ReadFile(path()), NEW_GAME_FILE) << c.name;
+    }
+    EXPECT_TRUE(fs::exists("/dev/zero")) << "what a link led to is left alone";
+}
+
+TEST_F(SaveScene, ALinkToASaveIsFollowedAndTheFileItLeadsToIsReplacedWhole) {
+    const std::string elsewhere = data / "kept-elsewhere";
+    fs::create_directories(elsewhere);
+    const std::string real = elsewhere + "/my-save";
+    WriteFile(real, SaveWithSites(2).ToJson());
+    fs::create_symlink(real, path());
+    StartGame();
+    EXPECT_EQ(sm().loadingSteps(), LOADED_STEPS);
+    EXPECT_EQ(*sm().currentSaveFile, SaveWithSites(2));
+    sm().SavePlayerGold(4321);
+    EXPECT_TRUE(fs::is_symlink(path())) << "the link stays";
+    SaveData onDisk;
+    ASSERT_TRUE(SaveData::Load(ReadFile(real), onDisk).readable);
+    EXPECT_EQ(onDisk.playerData.gold, 4321) << "the file it leads to holds the save";
+    EXPECT_FALSE(fs::exists(real + ".tmp"));
+    EXPECT_FALSE(fs::exists(path() + ".tmp"));
 }
 
 TEST_F(SaveScene, FileTruncatedAtAnyByteIsKeptAsideAndANewGameStarts) {

@@ -17,6 +17,7 @@
 #include "game/dig/LevelManager.h"
 #include "game/player/PlayerController.h"
 #include "support/CaseNames.h"
+#include "support/GameScene.h"
 #include "support/TestDataDir.h"
 
 using namespace bf;
@@ -119,25 +120,13 @@ const Approach APPROACHES[] = {
      Ends::ON_THE_PIT_FLOOR},
 };
 
-struct LadderApproach : ::testing::TestWithParam<Approach> {
-    test::ScopedDataDir data;
-    FakeHaptics haptics;
-    Haptics::Override hapticsOverride{haptics};
-    LogCapture log;
-    World world;
-    game::PlayerController* pc = nullptr;
-
+struct LadderApproach : test::GameScene, ::testing::WithParamInterface<Approach> {
     void SetUp() override {
-        content::RegisterScenes(world);
-        ASSERT_TRUE(world.LoadSceneNow(content::GAME_SCENE));
-        world.Run(game::SaveManager::LOADING_SECONDS + 0.25f, DT);
-        pc = game::PlayerController::instance();
-        ASSERT_NE(pc, nullptr);
+        GameScene::SetUp();
         if (GetParam().depth > 0)
             game::LevelManager::instance()->GetCurrentDirtArea()->SetDirtLevel(GetParam().depth);
         world.Run(0.25f, DT);
     }
-    Vec3 At() const { return pc->transform()->position(); }
 };
 
 }  // namespace
@@ -192,31 +181,11 @@ namespace {
 // The game scene with its first site dug down to depth 3: the rim is fenced all round but for
 // the gap over the ladder, which an arrow on the ground points into. The stick is steered by
 // where the digger is, the way a person steers it.
-struct RimWayIn : ::testing::Test {
-    test::ScopedDataDir data;
-    FakeHaptics haptics;
-    Haptics::Override hapticsOverride{haptics};
-    LogCapture log;
-    World world;
-    game::PlayerController* pc = nullptr;
-
+struct RimWayIn : test::GameScene {
     void SetUp() override {
-        content::RegisterScenes(world);
-        ASSERT_TRUE(world.LoadSceneNow(content::GAME_SCENE));
-        world.Run(game::SaveManager::LOADING_SECONDS + 0.25f, DT);
+        GameScene::SetUp();
         game::LevelManager::instance()->GetCurrentDirtArea()->SetDirtLevel(3);
-        pc = game::PlayerController::instance();
         world.Run(0.25f, DT);
-    }
-    Vec3 At() const { return pc->transform()->position(); }
-    template <class F>
-    bool Steer(Vec2 stick, F done, float seconds) {
-        Input::Of(world).SetStick(stick);
-        for (float t = 0; t < seconds; t += DT) {
-            if (done()) return true;
-            world.Step(DT);
-        }
-        return done();
     }
     // Whether the game camera sees `p`: inside the frame and nothing drawn in front of it.
     bool Seen(const Vec3& p) {

@@ -89,9 +89,10 @@ TEST(DesktopReviewDialog, ShowsOverTheGameAndTheAnswerClosesIt) {
 
 struct Reminders : ::testing::Test {
     test::ScopedDataDir data;
-    World world;
 
-    PushNotificationManager* Start() {
+    // One start of the game: a world of its own with the manager as the scene sets it up.
+    void Start() {
+        World world;
         auto* push = world.CreateObject("PushNotificationManager")->AddComponent<PushNotificationManager>();
         push->firstNotiRefreshTime = 100;
         push->secondNotiRefreshTime = 2000;
@@ -101,9 +102,6 @@ struct Reminders : ::testing::Test {
                                   {Type::SCHEDULE3, "Three", "third"},
                                   {Type::TOURNAMENT, "Four", "never"}};
         push->Initialize();
-        world.Destroy(push->gameObject());
-        world.Step(1.0f / 60);
-        return push;
     }
 };
 

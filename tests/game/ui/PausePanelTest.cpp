@@ -9,6 +9,7 @@
 #include "game/player/PlayerController.h"
 #include "game/services/AudioManager.h"
 #include "game/ui/PausePanel.h"
+#include "support/GameScene.h"
 #include "support/TestDataDir.h"
 
 using namespace bf;
@@ -23,23 +24,13 @@ const Vec2 QUIT{270, 700};
 
 // The game scene as it ships, started and loaded from a new save; keys and taps as a player
 // gives them.
-struct PauseScene : ::testing::Test {
-    test::ScopedDataDir data;
-    FakeHaptics haptics;
-    Haptics::Override hapticsOverride{haptics};
-    LogCapture log;
-    World world;
+struct PauseScene : test::GameScene {
     game::PausePanel* pause = nullptr;
-    game::PlayerController* pc = nullptr;
 
     void SetUp() override {
-        content::RegisterScenes(world);
-        ASSERT_TRUE(world.LoadSceneNow(content::GAME_SCENE));
-        world.Run(1.5f, DT);
+        GameScene::SetUp();
         pause = world.FindObjectOfType<game::PausePanel>();
-        pc = game::PlayerController::instance();
         ASSERT_NE(pause, nullptr);
-        ASSERT_NE(pc, nullptr);
     }
     void Escape() {
         Input::Of(world).PressKey(Key::Escape);
@@ -53,7 +44,6 @@ struct PauseScene : ::testing::Test {
         Input::Of(world).PushPointer(PointerEventType::Up, p);
         world.Step(DT);
     }
-    Vec3 At() const { return pc->transform()->position(); }
 };
 
 }  // namespace

@@ -25,6 +25,7 @@
 #include "game/ui/FloatingNameText.h"
 #include "game/ui/InGameCanvas.h"
 #include "game/ui/LevelUpCanvas.h"
+#include "game/ui/PausePanel.h"
 #include "game/ui/SettingsCanvas.h"
 #include "game/ui/UIManager.h"
 #include "support/CaseNames.h"
@@ -232,6 +233,22 @@ TEST_F(PlayerPanels, VibrationOffStopsTheControllersVibrationsAndIsSaved) {
     EXPECT_EQ(game->haptics.pops, before + 1);
     Restart();
     EXPECT_FALSE(game->settings()->GetVibrationON());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PlayerPanels, ThePausePanelsSoundSwitchGoesThroughTheSettingsSoItIsSavedAndShown) {
+    auto* pause = game->world.FindObjectOfType<PausePanel>(true);
+    ASSERT_NE(pause, nullptr);
+    pause->Pause();
+    pause->soundButton->Click();
+    EXPECT_TRUE(AudioManager::instance()->BgmMute() && AudioManager::instance()->SfxMute());
+    EXPECT_FALSE(game->settings()->isSoundOn);
+    EXPECT_TRUE(game->settings()->soundOffText->activeSelf());
+    EXPECT_TRUE(Saved().settingsSaveData.soundMute);
+    pause->Resume();
 }
 
 }  // namespace
