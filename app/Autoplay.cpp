@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <limits>
 
+#include "engine/core/Bounds.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
@@ -84,22 +85,10 @@ bool InPit(game::Level* site, const Vec3& p, float surface) {
     return p.x > lo.x - 0.2f && p.x < hi.x + 0.2f && p.z > lo.y - 0.2f && p.z < hi.y + 0.2f;
 }
 
-// Whether the segment a-b passes through the box lo-hi (slab test).
+// Whether the segment a-b (in x and z) passes through the box lo-hi.
 bool SegmentCrossesBox(Vec2 a, Vec2 b, Vec2 lo, Vec2 hi) {
-    float t0 = 0, t1 = 1;
-    const Vec2 d = b - a;
-    for (int i = 0; i < 2; ++i) {
-        if (std::abs(d[i]) < 1e-6f) {
-            if (a[i] < lo[i] || a[i] > hi[i]) return false;
-            continue;
-        }
-        float u = (lo[i] - a[i]) / d[i], v = (hi[i] - a[i]) / d[i];
-        if (u > v) std::swap(u, v);
-        t0 = std::max(t0, u);
-        t1 = std::min(t1, v);
-        if (t0 > t1) return false;
-    }
-    return true;
+    return Bounds::FromMinMax(Vec3(lo.x, -1.0f, lo.y), Vec3(hi.x, 1.0f, hi.y))
+        .SegmentHits(Vec3(a.x, 0.0f, a.y), Vec3(b.x, 0.0f, b.y));
 }
 
 }  // namespace

@@ -32,24 +32,6 @@ void RemoveKeepingOrder(std::vector<T*>& v, T* x) {
     v.erase(std::remove(v.begin(), v.end(), x), v.end());
 }
 
-// Where the segment from `a` to `b` first enters the box, as a share of the way (or nothing).
-bool SegmentHitsBox(const Vec3& a, const Vec3& b, const Bounds& box) {
-    const Vec3 d = b - a, lo = box.min(), hi = box.max();
-    float t0 = 0, t1 = 1;
-    for (int i = 0; i < 3; ++i) {
-        if (std::abs(d[i]) < 1e-9f) {
-            if (a[i] < lo[i] || a[i] > hi[i]) return false;
-            continue;
-        }
-        float u = (lo[i] - a[i]) / d[i], v = (hi[i] - a[i]) / d[i];
-        if (u > v) std::swap(u, v);
-        t0 = std::max(t0, u);
-        t1 = std::min(t1, v);
-        if (t0 > t1) return false;
-    }
-    return true;
-}
-
 // The share of the way from `a` to `b` where the segment crosses the triangle, or a negative.
 float SegmentHitsTriangle(const Vec3& a, const Vec3& b, const Vec3& p0, const Vec3& p1, const Vec3& p2) {
     const Vec3 d = b - a, e1 = p1 - p0, e2 = p2 - p0;
@@ -203,7 +185,7 @@ const MeshRenderer* Renderer::FindOccluder(const Vec3& eye, const Vec3& point,
         if (!r->mesh || !r->material || r->material->transparent() || r->mesh->indices.empty()) continue;
         if (ignore && ignore(*r)) continue;
         const Mat4 model = r->transform()->localToWorldMatrix();
-        if (!SegmentHitsBox(eye, point, r->mesh->bounds().Transformed(model))) continue;
+        if (!r->mesh->bounds().Transformed(model).SegmentHits(eye, point)) continue;
         const bool cuttable = see && see->Cuts(r->transform());
         const auto& v = r->mesh->vertices;
         const auto& idx = r->mesh->indices;
