@@ -461,23 +461,28 @@ void AINavMesh::GoToLift(bool down) {
     waitingForLift_ = false;
 }
 
+// Takes a free platform of the lift; with none free the helper waits at the lift (Update asks
+// again every frame) and after LIFT_WAIT_SECONDS rides without one. False while it waits.
+bool AINavMesh::ClaimLiftPlatform(const char* direction) {
+    liftCarrierAssigned = liftRef->GetUnusedPlatform();
+    if (!liftCarrierAssigned) {
+        if (liftWait_ < LIFT_WAIT_SECONDS) {
+            if (!waitingForLift_) Log::Info("{} waits for a free lift platform", Who());
+            waitingForLift_ = true;
+            return false;
+        }
+        Log::Info("{} rides the lift {} without a platform", Who(), direction);
+    }
+    waitingForLift_ = false;
+    return true;
+}
+
 void AINavMesh::GoDownLift() {
     if (!liftRef || !liftRef->bottomLiftTrigger) {
         Log::Error("{}: the pit has no lift to ride down", Who());
         return;
     }
-    liftCarrierAssigned = liftRef->GetUnusedPlatform();
-    if (!liftCarrierAssigned) {
-        // Every platform is carrying someone: the helper waits at the lift (Update asks again
-        // every frame), then rides without one.
-        if (liftWait_ < LIFT_WAIT_SECONDS) {
-            if (!waitingForLift_) Log::Info("{} waits for a free lift platform", Who());
-            waitingForLift_ = true;
-            return;
-        }
-        Log::Info("{} rides the lift down without a platform", Who());
-    }
-    waitingForLift_ = false;
+    if (!ClaimLiftPlatform("down")) return;
     EnableAgent(false);
     StopBody();
     SetGravity(false);
@@ -516,18 +521,7 @@ void AINavMesh::GoUpLift() {
         Log::Error("{}: the pit has no lift to ride up", Who());
         return;
     }
-    liftCarrierAssigned = liftRef->GetUnusedPlatform();
-    if (!liftCarrierAssigned) {
-        // Every platform is carrying someone: the helper waits at the lift (Update asks again
-        // every frame), then rides without one.
-        if (liftWait_ < LIFT_WAIT_SECONDS) {
-            if (!waitingForLift_) Log::Info("{} waits for a free lift platform", Who());
-            waitingForLift_ = true;
-            return;
-        }
-        Log::Info("{} rides the lift up without a platform", Who());
-    }
-    waitingForLift_ = false;
+    if (!ClaimLiftPlatform("up")) return;
     EnableAgent(false);
     SetGravity(false);
     const Vec3 ladderUp = ladderRef ? ladderRef->transform()->up() : Vec3(0.0f, 1.0f, 0.0f);

@@ -155,6 +155,7 @@ class AINavMesh : public Component {
     bool BagFull() const { return currentCollectibleCounter >= collectibleCap; }
 
   private:
+    bool ClaimLiftPlatform(const char* direction);
     Routine WalkToDelivery(Transform* point, const char* where);
     // The helper's way back into the pit after a hand-in.
     void GoBackToWork();
