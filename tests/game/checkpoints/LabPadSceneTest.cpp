@@ -22,16 +22,7 @@ struct OntoTheNextSite : test::GameScene {
     void SetUp() override {
         game::SaveData save = NewGame();
         save.playerData.gold = 1000;
-        game::LevelSaveData& l = save.levelData;
-        l.levelUnlockedCount = 2;
-        l.dirtAreaSaveDataList.push_back(l.dirtAreaSaveDataList[0]);
-        for (auto* list :
-             {&l.monumentsUnlocked, &l.helperHubsUnlocked, &l.petHubsUnlocked, &l.loggedDinoEventList})
-            list->push_back(false);
-        l.aiShopSaveData.push_back(l.aiShopSaveData[0]);
-        l.checkPointUnlockAmtDataList.emplace_back();
-        l.checkPointSubmittedAmtDataList.emplace_back();
-        save.playerData.petsUnlocked.emplace_back();
+        save.AddSite();
         saved = std::move(save);
         GameScene::SetUp();
         ASSERT_EQ(game::LevelManager::instance()->activeLevelArea.size(), 2u);
