@@ -100,8 +100,8 @@ void PlayerController::Climb(float horizontal, float vertical, float dt) {
         return;
     }
     // Pushed sideways at the foot of the ladder: step off it rather than hang there.
-    if (canTopLadder && std::abs(horizontal) > LADDER_LET_GO_SIDEWAYS * std::abs(vertical) && climbingLadder &&
-        climbingLadder->downTrigger &&
+    if (canTopLadder && std::abs(horizontal) > LADDER_LET_GO_SIDEWAYS * std::abs(vertical) &&
+        climbingLadder && climbingLadder->downTrigger &&
         y <= climbingLadder->downTrigger->transform()->position().y + LADDER_LET_GO_HEIGHT) {
         LetGoOfLadder();
         return;
@@ -179,10 +179,18 @@ Routine PlayerController::VibrationBuffer(float overrideBuffer) {
     canVibrate = true;
 }
 
-void PlayerController::OnCappedLevel(int levelIndex) {
+void PlayerController::OnCappedLevel(int levelIndex, float floorFrom, float floorTo) {
     LevelManager* lm = LevelManager::instance();
     if (!onDirt || !myRB || !lm || levelIndex != lm->currentLevel) return;
     myRB->SetKinematic(true);
+    // Left where it stood, the body would be inside the layer, and the physics would push it
+    // out underneath, below the layer it has to dig.
+    const Vec3 at = transform()->position();
+    constexpr float STANDING = 0.5f;  // feet this far under the layer's top still stand on it
+    if (floorTo > floorFrom && !onLadder && !onLift && at.y > floorFrom - STANDING && at.y < floorTo) {
+        myRB->SetPosition({at.x, at.y + (floorTo - floorFrom), at.z});
+        myRB->SetVelocity(Vec3(0.0f));
+    }
     StartCoroutine(Util::QuickIEnumerator(Time::deltaTime(), nullptr, [this] {
         // Held still for this frame only, also when the character left the dirt meanwhile (a
         // climb started on a body left kinematic would hang on the ladder for good). A lift
