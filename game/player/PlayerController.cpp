@@ -600,7 +600,15 @@ void PlayerController::PayUnlock(Transform*, SubmissionCheckPoint* checkPoint, b
                                  int oneShotPrice) {
     Player* player = Player::instance();
     if (!player || !checkPoint) return;
-    const int32_t step = static_cast<int32_t>(tickSpeed + 1);
+    // A tick never asks for more than is still to pay of the price: a player holding the price
+    // always completes the purchase, where the growing last tick would find the purse too light
+    // and stop a coin or two short.
+    const int32_t due = checkPoint->myUnlockCost - checkPoint->moneyReceived;
+    auto tick = [&] {
+        const int32_t rate = static_cast<int32_t>(tickSpeed + 1);
+        return due > 0 ? std::min(rate, due) : rate;
+    };
+    const int32_t step = tick();
     const int32_t left = player->Gold() - step;
     if (left < 0) {
         tickSpeed = 1;
@@ -614,7 +622,7 @@ void PlayerController::PayUnlock(Transform*, SubmissionCheckPoint* checkPoint, b
         return;
     }
     tickSpeed += 2 * Time::deltaTime();
-    const int32_t amount = static_cast<int32_t>(tickSpeed + 1);
+    const int32_t amount = tick();
     bool paid = false;
     if (player->Gold() >= amount) {
         player->MinusGold(amount, true);
