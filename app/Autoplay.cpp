@@ -322,9 +322,9 @@ bool Autoplay::CanSpare(int32_t price, int site) const {
     if (price <= 0 || gold < price) return false;
     const int32_t reserve = Reserve(site);
     // Nothing left to unlock here: half the purse at most on one purchase.
-    if (reserve < 0) return price * 2 <= gold;
+    if (reserve < 0) return int64_t{price} * 2 <= gold;
     // Small next to the unlock, and from a purse already half way there.
-    return price * 4 <= reserve && gold - price >= reserve / 2;
+    return int64_t{price} * 4 <= reserve && gold - price >= reserve / 2;
 }
 
 int32_t Autoplay::FirstHelperPrice(int siteIndex) const {
@@ -610,7 +610,9 @@ void Autoplay::Decide() {
             plan_ = Plan::Pay;
             payingAt_ = unlock;
             goal_ = fmt::format("paying {} gold into {}", Remaining(unlock), unlock->gameObject()->name);
-            target_ = unlock->unlockCollider->transform()->position();
+            // The middle of the pad, which need not stand where the checkpoint does.
+            const Collider* pad = unlock->unlockCollider;
+            target_ = pad->transform()->TransformPoint(Vec3(pad->center().x, 0.0f, pad->center().z));
             arriveWithin_ = 0.3f;
             hasTarget_ = true;
             return;
@@ -638,7 +640,7 @@ void Autoplay::Decide() {
     for (game::SubmissionCheckPoint* cp : site->submissionCheckPoints)
         if (cp && cp->unlockLevel) nextSitePrice = cp->myUnlockCost;
     const int32_t firstHelper = FirstHelperPrice(lm->currentLevel);
-    const bool hireFirst = firstHelper > 0 && firstHelper <= 2 * nextSitePrice;
+    const bool hireFirst = firstHelper > 0 && firstHelper <= int64_t{nextSitePrice} * 2;
     if (lm->currentLevel + 1 < static_cast<int>(lm->activeLevelArea.size()) && player->collectibleAmt == 0 &&
         !hireFirst) {
         if (game::Level* next = Site(lm->currentLevel + 1); next && next->dirtArea) {

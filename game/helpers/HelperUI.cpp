@@ -11,6 +11,7 @@
 #include "engine/ui/Text.h"
 #include "game/checkpoints/SubmissionCheckPoint.h"
 #include "game/core/AIData.h"
+#include "game/core/Amounts.h"
 #include "game/core/SaveManager.h"
 #include "game/core/Util.h"
 #include "game/dig/Level.h"
@@ -150,9 +151,12 @@ int32_t HelperUI::UpgradePrice(const AIData& data, int slot, int levelIndex) {
                           ? data.upgradeCount[static_cast<size_t>(slot)]
                           : 0;
     // The three factors in single precision, then the nearest whole price (halves to even).
+    // There is no upgrade limit: from some 130 to 180 upgrades on the price stops at the top of
+    // the gold range (which only a full purse pays) instead of wrapping round to a negative
+    // price that would hand gold out.
     const float site = std::pow(2.0f, static_cast<float>(levelIndex));
     const float growth = std::pow(1.1f, static_cast<float>(n));
-    return Math::RoundToInt(site * static_cast<float>(data.baseData.baseUpgradeCost) * growth);
+    return Amounts::Rounded(site * static_cast<float>(data.baseData.baseUpgradeCost) * growth);
 }
 
 void HelperUI::SetButtonState(bool isAds) {
