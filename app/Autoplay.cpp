@@ -294,7 +294,9 @@ void Autoplay::Decide() {
             plan_ = Plan::Pay;
             payingAt_ = unlock;
             goal_ = fmt::format("paying {} gold into {}", Remaining(unlock), unlock->gameObject()->name);
-            target_ = unlock->unlockCollider->transform()->position();
+            // The middle of the pad, which need not stand where the checkpoint does.
+            const Collider* pad = unlock->unlockCollider;
+            target_ = pad->transform()->TransformPoint(Vec3(pad->center().x, 0.0f, pad->center().z));
             arriveWithin_ = 0.3f;
             hasTarget_ = true;
             return;
