@@ -215,8 +215,10 @@ void PlayerController::RefreshGuidance() {
 }
 
 void PlayerController::OnEnterDirt() {
-    // Climbing on up past the dirt is not standing on it.
-    if (joyStick && joyStick->Vertical() > 0) return;
+    // Climbing on up past the dirt is not standing on it. On the ground the same push walks
+    // away from the camera, and a block run into that way is stood on like any other (else the
+    // swing is cut short and the layer's finish does not count as the character's).
+    if (onLadder && joyStick && joyStick->Vertical() > 0) return;
     onDirt = true;
     if (!onLadder) return;
     // Climbed down onto the pit floor.
