@@ -24,6 +24,7 @@
 #include "game/checkpoints/SubmissionCheckPoint.h"
 #include "game/collectibles/CollectibleManager.h"
 #include "game/collectibles/FossilCollectible.h"
+#include "game/core/AIData.h"
 #include "game/dig/Dirt.h"
 #include "game/dig/DirtArea.h"
 #include "game/dig/DirtLevel.h"
@@ -31,8 +32,17 @@
 #include "game/dig/LadderTrigger.h"
 #include "game/dig/Level.h"
 #include "game/dig/LevelManager.h"
+#include "game/helpers/HelperCanvas.h"
+#include "game/helpers/HelperShopCollider.h"
+#include "game/helpers/HelperUI.h"
+#include "game/pets/PetCatalog.h"
+#include "game/pets/PetInventoryCanvas.h"
+#include "game/pets/PetShopCanvas.h"
+#include "game/pets/PetShopCollider.h"
+#include "game/pets/PetShopUI.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerController.h"
+#include "game/tutorial/TutorialManager.h"
 #include "game/ui/UIManager.h"
 
 namespace bf::app {
@@ -91,6 +101,64 @@ bool SegmentCrossesBox(Vec2 a, Vec2 b, Vec2 lo, Vec2 hi) {
         .SegmentHits(Vec3(a.x, 0.0f, a.y), Vec3(b.x, 0.0f, b.y));
 }
 
+bool Shown(const Component* c) {
+    return c && c->gameObject()->activeInHierarchy();
+}
+
+// The site's open helper hub and its shop's entrance, or null.
+Transform* HelperEntrance(game::Level* site) {
+    if (site)
+        for (game::SubmissionCheckPoint* cp : site->submissionCheckPoints)
+            if (cp && cp->helperHub && cp->unlocked && Shown(cp->helperShopEntrance))
+                return cp->helperShopEntrance->transform();
+    return nullptr;
+}
+
+Transform* PetEntrance(game::Level* site) {
+    if (site)
+        for (game::SubmissionCheckPoint* cp : site->submissionCheckPoints)
+            if (cp && cp->petHub && cp->unlocked && Shown(cp->petShopCollider))
+                return cp->petShopCollider->transform();
+    return nullptr;
+}
+
+bool Owns(const game::Player& player, const std::shared_ptr<game::PetData>& pet) {
+    return std::find(player.petsOwned.begin(), player.petsOwned.end(), pet) != player.petsOwned.end();
+}
+
+bool Wears(const game::Player& player, const std::shared_ptr<game::PetData>& pet) {
+    return std::find(player.petsEquipped.begin(), player.petsEquipped.end(), pet) !=
+           player.petsEquipped.end();
+}
+
+// The owned pet not worn that gives most, or null.
+std::shared_ptr<game::PetData> BestSparePet(const game::Player& player) {
+    std::shared_ptr<game::PetData> best;
+    for (const auto& pet : player.petsOwned)
+        if (pet && !Wears(player, pet) && (!best || pet->multiplier > best->multiplier)) best = pet;
+    return best;
+}
+
+// The slot of the worn pet that gives least, or -1.
+int WeakestWornSlot(const game::Player& player) {
+    int slot = -1;
+    for (size_t i = 0; i < player.petsEquipped.size(); ++i)
+        if (player.petsEquipped[i] &&
+            (slot < 0 || player.petsEquipped[i]->multiplier < player.petsEquipped[slot]->multiplier))
+            slot = static_cast<int>(i);
+    return slot;
+}
+
+// The price of the next pet slot, 0 when all three are usable.
+int32_t NextSlotPrice(const game::Player& player, const game::PetInventoryCanvas* inventory) {
+    const int usable = player.playerUnlockedInventoryCount;
+    if (usable >= game::PetInventoryCanvas::SLOT_COUNT) return 0;
+    const game::PetShopUI* slot = inventory && usable < static_cast<int>(inventory->equippedPetUIList.size())
+                                      ? inventory->equippedPetUIList[static_cast<size_t>(usable)]
+                                      : nullptr;
+    return slot ? slot->myUnlockCost : 0;
+}
+
 }  // namespace
 
 Autoplay::Autoplay(World& world, uint64_t seed) : world_(world), random_(seed ^ 0x5eedb07ULL) {}
@@ -136,7 +204,9 @@ void Autoplay::Tick(float dt) {
     maxGold_ = std::max<int64_t>(maxGold_, player->Gold());
     maxDepth_ = std::max(maxDepth_, depth);
     const int64_t key = static_cast<int64_t>(player->Gold()) * 131 + depth * 7919 + Unlocks() * 104729 +
-                        lm->currentLevel * 1299709 + player->collectibleAmt * 15485863;
+                        lm->currentLevel * 1299709 + player->collectibleAmt * 15485863 +
+                        static_cast<int64_t>(player->Gem()) * 179424673 +
+                        static_cast<int64_t>(player->petsOwned.size()) * 982451653;
     if (key != progressKey_) {
         progressKey_ = key;
         sinceProgress_ = 0;
@@ -160,12 +230,22 @@ void Autoplay::Tick(float dt) {
         saidStuck_ = true;
         ++stuckReports_;
     }
+    panelWait_ -= dt;
     if ((decideIn_ -= dt) <= 0) {
         decideIn_ = DECIDE_EVERY;
-        // Panels that open by themselves (a level-up, a shop reached on the way) are closed
-        // the way a player would, by their own button.
+        // The shops and the pets' panel are worked by their buttons; other panels that open by
+        // themselves (a level-up) are closed the way a player would, by their own button.
+        // A dialog over everything asks for a rating: not now.
+        if (PressButtonNamed({"notnow"})) return;
+        if (WorkPanels()) return;
         if (PressButtonNamed({"ok", "close", "exit", "continue", "collect"})) return;
         Decide();
+    } else if (auto* ui = game::UIManager::instance();
+               (ui->helperCanvas && ui->helperCanvas->isOpen()) ||
+               (ui->petShopCanvas && ui->petShopCanvas->isOpen()) ||
+               (ui->inventoryCanvas && ui->inventoryCanvas->isOpen())) {
+        ReleaseStick();
+        return;
     }
     Steer(dt);
     if (std::getenv("BF_AUTOPLAY_TRACE") &&
@@ -232,6 +312,227 @@ bool Autoplay::NearestDigTarget(Vec3& out) const {
     return found;
 }
 
+int32_t Autoplay::Reserve(int site) const {
+    game::SubmissionCheckPoint* unlock = CheapestUnlock(site);
+    return unlock ? Remaining(unlock) : -1;
+}
+
+bool Autoplay::CanSpare(int32_t price, int site) const {
+    const int32_t gold = game::Player::instance()->Gold();
+    if (price <= 0 || gold < price) return false;
+    const int32_t reserve = Reserve(site);
+    // Nothing left to unlock here: half the purse at most on one purchase.
+    if (reserve < 0) return int64_t{price} * 2 <= gold;
+    // Small next to the unlock, and from a purse already half way there.
+    return int64_t{price} * 4 <= reserve && gold - price >= reserve / 2;
+}
+
+int32_t Autoplay::FirstHelperPrice(int siteIndex) const {
+    game::Level* site = Site(siteIndex);
+    if (!HelperEntrance(site)) return 0;
+    const game::AIData& data = site->myLevelData.levelAIData;
+    if (std::find(data.unlockedList.begin(), data.unlockedList.end(), true) != data.unlockedList.end())
+        return 0;
+    return data.baseData.baseUnlockCost;
+}
+
+// Helpers carry bones for as long as the game runs: a site's first is hired as soon as the
+// purse holds its price, the others unless the next unlock costs less (that comes first).
+// Upgrades only from what the purse can spare.
+Autoplay::HelperBuy Autoplay::WantedHelper(int siteIndex) const {
+    game::Level* site = Site(siteIndex);
+    if (!HelperEntrance(site)) return {};
+    const game::AIData& data = site->myLevelData.levelAIData;
+    const int32_t gold = game::Player::instance()->Gold();
+    const int32_t reserve = Reserve(siteIndex);
+    const int32_t hire = data.baseData.baseUnlockCost;
+    const bool first = FirstHelperPrice(siteIndex) > 0;
+    HelperBuy cheapest;
+    for (int slot = 0; slot < static_cast<int>(data.unlockedList.size()); ++slot) {
+        if (!data.unlockedList[static_cast<size_t>(slot)]) {
+            if (hire > 0 && gold >= hire && (first || reserve < 0 || hire <= reserve))
+                return {slot, hire, true};
+            continue;
+        }
+        const int32_t price = game::HelperUI::UpgradePrice(data, slot, siteIndex);
+        if (cheapest.slot < 0 || price < cheapest.price) cheapest = {slot, price, false};
+    }
+    if (cheapest.slot >= 0 && CanSpare(cheapest.price, siteIndex)) return cheapest;
+    return {};
+}
+
+// A roll while a pet of this site is still missing and the gems cover it.
+bool Autoplay::WantsRoll(int siteIndex) const {
+    if (!PetEntrance(Site(siteIndex))) return false;
+    const auto* pets = game::PetCatalog::SitePets(siteIndex);
+    auto* player = game::Player::instance();
+    if (!pets || player->Gem() < game::PetShopCanvas::RollCost(siteIndex)) return false;
+    for (const auto& pet : *pets)
+        if (pet && !Owns(*player, pet)) return true;
+    return false;
+}
+
+// A pet owned that would raise the multiplier: a free slot for it, a slot worth buying for it
+// (slots pay like helpers: each worn pet adds its whole multiplier), or a weaker pet to swap.
+bool Autoplay::WantsInventory() const {
+    auto* player = game::Player::instance();
+    auto* ui = game::UIManager::instance();
+    const auto spare = BestSparePet(*player);
+    if (!spare || !ui->inventoryCanvas) return false;
+    if (static_cast<int>(player->petsEquipped.size()) < player->playerUnlockedInventoryCount) return true;
+    const int32_t slotPrice = NextSlotPrice(*player, ui->inventoryCanvas);
+    const int32_t reserve = Reserve(game::LevelManager::instance()->currentLevel);
+    if (slotPrice > 0 && player->Gold() >= slotPrice && (reserve < 0 || slotPrice <= reserve)) return true;
+    const int weakest = WeakestWornSlot(*player);
+    return weakest >= 0 && spare->multiplier > player->petsEquipped[static_cast<size_t>(weakest)]->multiplier;
+}
+
+bool Autoplay::WorkPanels() {
+    auto* ui = game::UIManager::instance();
+    const bool open = (ui->helperCanvas && ui->helperCanvas->isOpen()) ||
+                      (ui->petShopCanvas && ui->petShopCanvas->isOpen()) ||
+                      (ui->inventoryCanvas && ui->inventoryCanvas->isOpen());
+    if (!open) return false;
+    ReleaseStick();
+    if (panelWait_ > 0) return true;
+    if (ui->helperCanvas && ui->helperCanvas->isOpen()) return WorkHelperShop();
+    if (ui->petShopCanvas && ui->petShopCanvas->isOpen()) return WorkPetShop();
+    return WorkInventory();
+}
+
+bool Autoplay::WorkHelperShop() {
+    game::HelperCanvas* shop = game::UIManager::instance()->helperCanvas;
+    // Opening or closing: the close button shows once the panel stands.
+    if (!Shown(shop->closeButton) || !shop->closeButton->IsInteractable()) return true;
+    const int site = game::LevelManager::instance()->currentLevel;
+    const HelperBuy want = WantedHelper(site);
+    if (want.slot >= 0) {
+        Button* press = nullptr;
+        int slot = want.slot;
+        for (game::HelperUI* entry : shop->helperList) {
+            if (!entry || (want.hire ? entry->hired() : entry->myIndex != want.slot)) continue;
+            if (Shown(entry->helperButton) && entry->helperButton->IsInteractable()) {
+                press = entry->helperButton;
+                slot = entry->myIndex;
+                break;
+            }
+            // The entry that offers its hire or upgrade for an advert has only that button.
+            if (!press && Shown(entry->adsButton)) {
+                press = entry->adsButton;
+                slot = entry->myIndex;
+            }
+        }
+        if (press && Press(press)) {
+            Log::Info(
+                "autoplay: {} helper {} of site {} ({} gold{})", want.hire ? "hiring" : "upgrading", slot,
+                site, want.price,
+                press == shop->helperList[static_cast<size_t>(slot)]->adsButton ? ", by an advert" : "");
+            ++(want.hire ? hires_ : upgrades_);
+            panelWait_ = 0.3f;
+            return true;
+        }
+    }
+    if (Press(shop->closeButton)) {
+        panelWait_ = 0.8f;
+        stepOut_ = true;
+        stepOutFrom_ = DiggerPosition();
+    }
+    return true;
+}
+
+bool Autoplay::WorkPetShop() {
+    game::PetShopCanvas* shop = game::UIManager::instance()->petShopCanvas;
+    const int site = game::LevelManager::instance()->currentLevel;
+    const bool outcome = Shown(shop->outcomePanel);
+    Button* close = outcome ? shop->closeOutcomeButton : shop->closeButton;
+    if (!Shown(close)) return true;  // still opening
+    if (WantsRoll(site) && Press(outcome ? shop->rollOutcomeButton : shop->rollButton)) {
+        Log::Info("autoplay: rolling a pet at site {} ({} gems)", site, game::PetShopCanvas::RollCost(site));
+        ++rolls_;
+        panelWait_ = 0.3f;
+        return true;
+    }
+    if (Press(close)) {
+        panelWait_ = 0.8f;
+        stepOut_ = true;
+        stepOutFrom_ = DiggerPosition();
+    }
+    return true;
+}
+
+bool Autoplay::WorkInventory() {
+    auto* player = game::Player::instance();
+    game::PetInventoryCanvas* inventory = game::UIManager::instance()->inventoryCanvas;
+    if (!Shown(inventory->closeButton)) return true;  // still opening
+    const auto spare = BestSparePet(*player);
+    const int usable = player->playerUnlockedInventoryCount;
+    const int32_t price = NextSlotPrice(*player, inventory);
+    const int32_t reserve = Reserve(game::LevelManager::instance()->currentLevel);
+    const int weakest = WeakestWornSlot(*player);
+    auto slotButton = [&](int slot) -> Button* {
+        if (slot < 0 || slot >= static_cast<int>(inventory->equippedPetUIList.size())) return nullptr;
+        game::PetShopUI* card = inventory->equippedPetUIList[static_cast<size_t>(slot)];
+        return card && Shown(card->equipButton) ? card->equipButton : nullptr;
+    };
+    Button* press = nullptr;
+    std::string what;
+    if (spare && static_cast<int>(player->petsEquipped.size()) < usable) {
+        for (game::PetShopUI* card : inventory->petUIList)
+            if (card && card->myData == spare && Shown(card->equipButton)) press = card->equipButton;
+        what = fmt::format("equipping {}", spare->petName);
+    } else if (spare && price > 0 && player->Gold() >= price && (reserve < 0 || price <= reserve)) {
+        press = slotButton(usable);
+        what = fmt::format("buying pet slot {} ({} gold)", usable, price);
+    } else if (spare && weakest >= 0 &&
+               spare->multiplier > player->petsEquipped[static_cast<size_t>(weakest)]->multiplier) {
+        press = slotButton(weakest);
+        what = fmt::format("taking off {} for {}",
+                           player->petsEquipped[static_cast<size_t>(weakest)]->petName, spare->petName);
+    }
+    if (press && Press(press)) {
+        Log::Info("autoplay: {}", what);
+        ++equips_;
+        panelWait_ = 0.3f;
+        return true;
+    }
+    if (Press(inventory->closeButton)) {
+        // Nothing more to do here until the pets or the slots change.
+        inventoryDoneKey_ = InventoryKey();
+        panelWait_ = 0.8f;
+    }
+    return true;
+}
+
+int64_t Autoplay::InventoryKey() const {
+    auto* player = game::Player::instance();
+    return static_cast<int64_t>(player->petsOwned.size()) * 1000 +
+           static_cast<int64_t>(player->petsEquipped.size()) * 10 + player->playerUnlockedInventoryCount +
+           (player->Gold() >= NextSlotPrice(*player, game::UIManager::instance()->inventoryCanvas) ? 100000
+                                                                                                   : 0);
+}
+
+void Autoplay::GoToShop(Transform* entrance, const std::string& goal) {
+    const Vec3 me = DiggerPosition();
+    const Vec3 at = entrance->position();
+    // Stood on the entrance and nothing opened: out and in again.
+    if (!stepOut_ && Flat(me, at) < 0.4f) {
+        stepOut_ = true;
+        stepOutFrom_ = me;
+    }
+    plan_ = Plan::Shop;
+    goal_ = goal;
+    hasTarget_ = true;
+    arriveWithin_ = 0.3f;
+    target_ = at;
+    if (stepOut_) {
+        Vec3 away = at - entrance->parent()->position();
+        away.y = 0;
+        away = glm::length(away) > 1e-3f ? glm::normalize(away) : Vec3(0, 0, -1);
+        target_ = at + away * 3.0f;
+        goal_ = "stepping out of the shop's entrance, to walk in again";
+    }
+}
+
 void Autoplay::Decide() {
     auto* player = game::Player::instance();
     auto* pc = game::PlayerController::instance();
@@ -243,6 +544,15 @@ void Autoplay::Decide() {
     }
     game::Level* site = Site(lm->currentLevel);
     if (!site) return;
+    const Vec3 me = DiggerPosition();
+    if (stepOut_ && Flat(me, stepOutFrom_) > 2.5f) stepOut_ = false;
+    // The pets' panel from the HUD, when an owned pet would raise the multiplier.
+    if (!payingAt_ && !pc->onLadder && WantsInventory() && InventoryKey() != inventoryDoneKey_ &&
+        Press(game::UIManager::instance()->inventoryCanvas->showPetInventoryButton)) {
+        goal_ = "looking at the pets";
+        panelWait_ = 0.3f;
+        return;
+    }
     // Paying: stay on the pad while the ticks take gold.
     if (payingAt_) {
         if (payingAt_->unlocked || player->Gold() <= 0) {
@@ -287,22 +597,52 @@ void Autoplay::Decide() {
         hasTarget_ = true;
         return;
     }
-    // Spend on the cheapest unlock of this site once the purse covers it.
+    // Spend on the cheapest unlock of this site once the purse covers it. Once the first-time
+    // guidance is done, the site's first helper comes before any unlock that costs as much,
+    // but for the science lab (a completed lab doubles what the site's bones fetch).
     if (player->collectibleAmt == 0 || full) {
+        auto* tutorial = game::TutorialManager::instance();
+        const int32_t helper =
+            tutorial && tutorial->tutorialCompleted ? FirstHelperPrice(lm->currentLevel) : 0;
         if (game::SubmissionCheckPoint* unlock = CheapestUnlock(lm->currentLevel);
-            unlock && player->Gold() >= Remaining(unlock) && Remaining(unlock) > 0) {
+            unlock && player->Gold() >= Remaining(unlock) && Remaining(unlock) > 0 &&
+            (helper <= 0 || Remaining(unlock) < helper || unlock->monument)) {
             plan_ = Plan::Pay;
             payingAt_ = unlock;
             goal_ = fmt::format("paying {} gold into {}", Remaining(unlock), unlock->gameObject()->name);
-            target_ = unlock->unlockCollider->transform()->position();
+            // The middle of the pad, which need not stand where the checkpoint does.
+            const Collider* pad = unlock->unlockCollider;
+            target_ = pad->transform()->TransformPoint(Vec3(pad->center().x, 0.0f, pad->center().z));
             arriveWithin_ = 0.3f;
             hasTarget_ = true;
             return;
         }
     }
+    // Shopping, on the way out of the pit or from the surface: helpers, then pets.
+    const bool shopping = player->collectibleAmt == 0 || !InPit(site, me, site->transform()->position().y);
+    if (shopping) {
+        if (const HelperBuy want = WantedHelper(lm->currentLevel); want.slot >= 0) {
+            GoToShop(HelperEntrance(site),
+                     fmt::format("{} helper {} for {} gold", want.hire ? "hiring" : "upgrading", want.slot,
+                                 want.price));
+            return;
+        }
+        if (WantsRoll(lm->currentLevel)) {
+            GoToShop(PetEntrance(site), fmt::format("rolling a pet for {} gems",
+                                                    game::PetShopCanvas::RollCost(lm->currentLevel)));
+            return;
+        }
+    }
     // A next site that is open: cross to it once nothing here is affordable (what is left
-    // unpaid is too dear for now, and the next site pays better).
-    if (lm->currentLevel + 1 < static_cast<int>(lm->activeLevelArea.size()) && player->collectibleAmt == 0) {
+    // unpaid is too dear for now, and the next site pays better) and the site has its first
+    // helper, unless that costs more than twice what the next site did.
+    int32_t nextSitePrice = 0;
+    for (game::SubmissionCheckPoint* cp : site->submissionCheckPoints)
+        if (cp && cp->unlockLevel) nextSitePrice = cp->myUnlockCost;
+    const int32_t firstHelper = FirstHelperPrice(lm->currentLevel);
+    const bool hireFirst = firstHelper > 0 && firstHelper <= int64_t{nextSitePrice} * 2;
+    if (lm->currentLevel + 1 < static_cast<int>(lm->activeLevelArea.size()) && player->collectibleAmt == 0 &&
+        !hireFirst) {
         if (game::Level* next = Site(lm->currentLevel + 1); next && next->dirtArea) {
             plan_ = Plan::Cross;
             goal_ = fmt::format("crossing the bridge to site {}", lm->currentLevel + 1);
@@ -420,10 +760,12 @@ bool Autoplay::WalkTo(const Vec3& target, float arriveWithin) {
             if (Flat(corners[i], me) > 0.3f) break;
         }
     }
-    // On the surface the way goes round an opened pit, never over its edge.
+    // On the surface the way goes round an opened pit, never over its edge; round an untouched
+    // one too on the way to somewhere else (its first layer is walked into only to dig it).
     Vec2 lo, hi;
-    if (site && site->dirtArea && site->dirtArea->upperCurrentLevel > 0 && PitBounds(site, lo, hi) &&
-        !InPit(site, me, site->transform()->position().y)) {
+    const float surface = site ? site->transform()->position().y : 0.0f;
+    if (site && site->dirtArea && PitBounds(site, lo, hi) && !InPit(site, me, surface) &&
+        (site->dirtArea->upperCurrentLevel > 0 || !InPit(site, target, surface))) {
         lo -= Vec2(0.8f);
         hi += Vec2(0.8f);
         const Vec2 a(me.x, me.z), b(next.x, next.z);
@@ -495,6 +837,9 @@ bool Autoplay::Press(Button* button) {
     const Vec2 screen = UISystem::CanvasFrameToScreen(Vec2(centre.x, centre.y));
     // Only what a finger could touch there: the topmost graphic must be the button's.
     Graphic* hit = UISystem::Of(world_).Raycast(screen);
+    if (std::getenv("BF_AUTOPLAY_TRACE"))
+        Log::Info("autoplay trace: {} at ({:.0f}, {:.0f}) shows {}", button->gameObject()->name, screen.x,
+                  screen.y, hit ? hit->gameObject()->name : std::string("nothing"));
     if (!hit) return false;
     for (Transform* t = hit->transform(); t; t = t->parent())
         if (t == button->transform()) {
@@ -528,11 +873,11 @@ std::string Autoplay::ProgressLine() const {
     for (game::Level* level : lm->activeLevelArea)
         if (level) helpers += static_cast<int>(level->spawnedAI.size());
     return fmt::format(
-        "autoplay: site {}, depth {}, gold {}, gems {}, unlocks {}, sites {}, helpers {}, pets {}, bag "
-        "{}/{}, "
-        "level {}; {}",
+        "autoplay: site {}, depth {}, gold {}, gems {}, unlocks {}, sites {}, helpers {}, pets {} of {} "
+        "worn (x{}), bag {}/{}, level {}; {}",
         lm->currentLevel, site && site->dirtArea ? site->dirtArea->upperCurrentLevel : 0, player->Gold(),
         player->Gem(), Unlocks(), lm->activeLevelArea.size(), helpers, player->petsEquipped.size(),
+        player->petsOwned.size(), game::PetShopUI::FormatFloat(player->totalMultiplier),
         player->collectibleAmt, player->maxCarryCapacity, player->playerLevel, goal_);
 }
 
@@ -545,8 +890,11 @@ std::string Autoplay::PoolLine() const {
 
 std::string Autoplay::Summary() const {
     return fmt::format(
-        "autoplay summary: {:.0f} s played, most gold {}, deepest {}, {} presses, {} stuck reports; {}",
-        clock_, maxGold_, maxDepth_, pressed_, stuckReports_, ProgressLine());
+        "autoplay summary: {:.0f} s played, most gold {}, deepest {}, {} presses ({} hires, {} upgrades, {} "
+        "pet "
+        "rolls, {} pet changes), {} stuck reports; {}",
+        clock_, maxGold_, maxDepth_, pressed_, hires_, upgrades_, rolls_, equips_, stuckReports_,
+        ProgressLine());
 }
 
 }  // namespace bf::app

@@ -39,7 +39,13 @@ class Autoplay {
     const std::string& goal() const { return goal_; }
 
   private:
-    enum class Plan { Dig, Sell, Donate, Pay, Cross };
+    enum class Plan { Dig, Sell, Donate, Pay, Cross, Shop };
+    // A helper to hire or upgrade on the site the digger stands on.
+    struct HelperBuy {
+        int slot = -1;
+        int32_t price = 0;
+        bool hire = false;
+    };
 
     bool GameReady() const;
     void Decide();
@@ -53,6 +59,24 @@ class Autoplay {
     Vec3 DiggerPosition() const;
     game::SubmissionCheckPoint* CheapestUnlock(int site) const;
     bool NearestDigTarget(Vec3& out) const;
+    // What the purse is kept for: the rest of the site's cheapest unpaid unlock, -1 when none.
+    int32_t Reserve(int site) const;
+    // Whether the purse can spare `price` for something that earns (an upgrade, a pet slot)
+    // without putting off the next unlock for long.
+    bool CanSpare(int32_t price, int site) const;
+    // The hire price of the site's first helper while none is hired and the hub is open, else 0.
+    int32_t FirstHelperPrice(int site) const;
+    HelperBuy WantedHelper(int site) const;
+    bool WantsRoll(int site) const;
+    bool WantsInventory() const;
+    // The helper shop, the pet shop and the pet inventory, worked by their buttons while open;
+    // true while one of them is open.
+    bool WorkPanels();
+    bool WorkHelperShop();
+    bool WorkPetShop();
+    bool WorkInventory();
+    // Walks onto a shop's entrance; out of it first when it is already stood on.
+    void GoToShop(Transform* entrance, const std::string& goal);
 
     World& world_;
     Random random_;
@@ -64,6 +88,15 @@ class Autoplay {
     float arriveWithin_ = 0.5f;
     bool hasTarget_ = false;
     game::SubmissionCheckPoint* payingAt_ = nullptr;
+    // A shop's entrance opens its panel when walked into: out of it before going in again.
+    bool stepOut_ = false;
+    Vec3 stepOutFrom_{0.0f};
+    // Panels animate open and shut: the next press waits this long.
+    float panelWait_ = 0;
+    int hires_ = 0, upgrades_ = 0, rolls_ = 0, equips_ = 0;
+    // The pets as they stood when the inventory was last closed: not opened again for them.
+    int64_t inventoryDoneKey_ = -1;
+    int64_t InventoryKey() const;
     // A button pressed last frame, released this one.
     bool pointerDown_ = false;
     Vec2 pointerAt_{0.0f};

@@ -215,8 +215,10 @@ Text* PriceTag(World& w, Transform* card) {
 // Where a pad's price sign stands: far enough behind and over the pad that the name tag of the
 // digger standing on it, seen by the camera high behind, floats below the sign, not over it.
 const Vec3 UNLOCK_SIGN_AT{0.0f, 3.4f, 1.9f};
-// The science lab's pad, in front of its hall.
-constexpr float LAB_PAD_Z = -3.6f;
+// The science lab's pad, out in front of its hall on the camera side of the lane that runs
+// from the bridge of the site before past the hall's doors: someone walking straight on off the
+// bridge passes behind the pad, not over it.
+constexpr float LAB_PAD_Z = -6.8f;
 
 // The sign of an unlock checkpoint: its name, what is left to pay and a gauge that fills with
 // each payment, over a glowing pad that marks where to stand.
@@ -240,32 +242,37 @@ void UnlockDisplay(World& w, game::SubmissionCheckPoint& cp, const char* title, 
 
 // ---------------------------------------------------------------- the stations
 
-// The earn-money station: the bone dinosaur on its plinth, the price tag over it, the flash of
-// the first bone, and the volume in front where bones are sold.
+// The middle of the station's plinth, behind its selling pad.
+constexpr float PLINTH_Z = 3.2f;
+
+// The earn-money station stands where the player sells: the pad with the volume where bones are
+// sold, on the camera side, and behind it the bone dinosaur on its plinth with the price tag
+// over it and the flash of the first bone.
 void DressStation(World& w, game::SubmissionCheckPoint& cp) {
     const CheckPointTuning& tuning = CheckPointPrices();
     Transform* t = cp.transform();
     cp.goldToMaxDinosaurBase = tuning.goldToMaxDinosaurBase;
     cp.earnMoneySpeechBubbleStrings = StationSpeech();
-    Volume(cp.gameObject(), Vec3(0, 1.5f, -2.2f), Vec3(5.0f, 3.0f, 3.0f));
-    Frame(w, t, Vec3(0, 0, -2.2f), 4.6f, 2.6f, Mat().frame);
+    Volume(cp.gameObject(), Vec3(0, 1.5f, 0), Vec3(5.0f, 3.0f, 3.0f));
+    Frame(w, t, Vec3(0.0f), 4.6f, 2.6f, Mat().frame);
 
-    Part(w, "Plinth", t, Vec3(0, 0.2f, 1.0f), Vec3(7.0f, 0.4f, 3.0f), Mat().wood);
-    Solid(w, "PlinthBlock", t, Vec3(0, 0.75f, 1.0f), Vec3(7.0f, 1.5f, 3.0f));
-    Part(w, "PlinthTrim", t, Vec3(0, 0.42f, -0.5f), Vec3(7.1f, 0.06f, 0.1f), Mat().darkWood);
-    GameObject* spawn = Empty(w, "DinoSpawn", t, Vec3(0.2f, 0.4f, 1.0f));
+    Part(w, "Plinth", t, Vec3(0, 0.2f, PLINTH_Z), Vec3(7.0f, 0.4f, 3.0f), Mat().wood);
+    Solid(w, "PlinthBlock", t, Vec3(0, 0.75f, PLINTH_Z), Vec3(7.0f, 1.5f, 3.0f));
+    Part(w, "PlinthTrim", t, Vec3(0, 0.42f, PLINTH_Z - 1.5f), Vec3(7.1f, 0.06f, 0.1f), Mat().darkWood);
+    GameObject* spawn = Empty(w, "DinoSpawn", t, Vec3(0.2f, 0.4f, PLINTH_Z));
     spawn->transform()->SetLocalScale(Vec3(0.75f));
     cp.dinoMoneySpawnPoint = spawn->transform();
 
     // The first bone ever sold lights the plinth up.
-    auto* flash = Part(w, "FirstBoneFlash", t, Vec3(0, 0.45f, 1.0f), Vec3(6.6f, 0.02f, 2.6f),
+    auto* flash = Part(w, "FirstBoneFlash", t, Vec3(0, 0.45f, PLINTH_Z), Vec3(6.6f, 0.02f, 2.6f),
                        std::make_shared<Material>("StationFlash", ShaderKind::Transparent));
     flash->material->color = Color(1, 1, 1, 0);
     flash->gameObject()->AddComponent<game::Flash>()->alpha = Color(1.0f, 0.95f, 0.7f, 0.0f);
     flash->gameObject()->SetActive(false);
     cp.flashMonBase = flash->gameObject();
 
-    Transform* canvas = WorldCanvas(w, "StationCanvas", t, Vec3(0, BUBBLE_HEIGHT, 0), Vec2(600, 300), true);
+    Transform* canvas =
+        WorldCanvas(w, "StationCanvas", t, Vec3(0, BUBBLE_HEIGHT, PLINTH_Z - 1.0f), Vec2(600, 300), true);
     cp.normalEarnMoneyPopUP = PopUp(w, "PriceTag", canvas, Vec2(380, 140), PAPER, true);
     cp.goldText = PriceTag(w, cp.normalEarnMoneyPopUP->transform());
     cp.ftuePopUp = PopUp(w, "FirstTime", canvas, Vec2(500, 150), Colors::FromBytes(255, 214, 80), false);
@@ -402,7 +409,7 @@ void DressPetHub(World& w, game::SubmissionCheckPoint& cp) {
 // inside it and the lab dinosaur stands at its middle.
 constexpr float PEN_X0 = 6.5f, PEN_X1 = 19.0f, PEN_Z0 = -1.0f, PEN_Z1 = 6.5f;
 // The donation pad beside the hall, between it and the pen, with the shooter behind it.
-const Vec3 DONATION_AT{4.3f, 0.0f, 0.3f};
+const Vec3 DONATION_AT{4.3f, 0.0f, 0.8f};
 // The lab dinosaur is built near the pen's gate, in sight of the pad.
 const Vec3 LAB_DINOSAUR_AT{PEN_X0 + 3.2f, 0.0f, 3.0f};
 
@@ -560,7 +567,8 @@ void DressScienceLab(World& w, game::SubmissionCheckPoint& cp) {
     cp.monumentRewardMultiplier = CheckPointPrices().monumentRewardMultiplier;
     cp.earnMoneySpeechBubbleStrings = ScienceLabSpeech();
     cp.unlockCollider = Volume(cp.gameObject(), Vec3(0, 1.5f, LAB_PAD_Z), Vec3(3.0f, 3.0f, 2.4f));
-    UnlockDisplay(w, cp, "SCIENCE LAB", ICON_LOCK, Vec3(0, 6.0f, -2.6f), Vec3(0, 0, LAB_PAD_Z));
+    UnlockDisplay(w, cp, "SCIENCE LAB", ICON_LOCK, Vec3(0, UNLOCK_SIGN_AT.y, LAB_PAD_Z + 3.4f),
+                  Vec3(0, 0, LAB_PAD_Z));
     cp.monumentUnlockCanvas = cp.unlockers;
 
     GameObject* hall = Empty(w, "Hall", t, Vec3(0, 0, 1.0f));
@@ -608,9 +616,9 @@ void DressScienceLab(World& w, game::SubmissionCheckPoint& cp) {
     cp.buildCollider->SetEnabled(false);
     donation->AddComponent<game::MonumentBuiltCollider>()->monumentCheckPoint = &cp;
     // Bones go in through a hatch in the hall's side.
-    Part(w, "Hatch", hall->transform(), Vec3(3.01f, 0.9f, -0.7f), Vec3(0.02f, 1.0f, 1.2f),
+    Part(w, "Hatch", hall->transform(), Vec3(3.01f, 0.9f, DONATION_AT.z - 1.0f), Vec3(0.02f, 1.0f, 1.2f),
          Look("LabHatch", nullptr, Colors::FromBytes(36, 52, 70)));
-    cp.scienceLabBoneTransformTarget = Empty(w, "BonePile", t, Vec3(3.0f, 0.6f, 0.3f))->transform();
+    cp.scienceLabBoneTransformTarget = Empty(w, "BonePile", t, Vec3(3.0f, 0.6f, DONATION_AT.z))->transform();
 
     // Shown once open: the donation pad and the display of bones given, the reward to come.
     GameObject* opened = Empty(w, "Opened", t);

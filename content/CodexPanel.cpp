@@ -12,6 +12,7 @@
 #include "engine/ui/Text.h"
 #include "game/checkpoints/CodexCanvas.h"
 #include "game/checkpoints/CodexUI.h"
+#include "game/ui/InGameCanvas.h"
 #include "game/ui/UIManager.h"
 
 namespace bf::content {
@@ -135,8 +136,10 @@ void BuildCodexPanel(World& world, game::UIManager& ui, int sites) {
     auto* codex = canvas->gameObject()->AddComponent<game::CodexCanvas>();
 
     // The button on the right under the pets' one, hidden until the first dinosaur is complete;
-    // its red badge says something new is in it.
-    Image* show = Pic(w, "CodexButton", canvas, Vec2(1, 1), Vec2(-92, -420), Vec2(112), ICON_ROUND,
+    // its red badge says something new is in it. It sits with the HUD, under every panel: on
+    // the codex's own canvas it would lie over the pets' panel and take its close button's taps.
+    Transform* hud = ui.inGameCanvas ? ui.inGameCanvas->transform() : canvas;
+    Image* show = Pic(w, "CodexButton", hud, Vec2(1, 1), Vec2(-92, -420), Vec2(112), ICON_ROUND,
                       Color(0.10f, 0.07f, 0.05f, 0.55f), true);
     Pic(w, "Bone", show->transform(), Vec2(0.5f), Vec2(0, 6), Vec2(80), ICON_BONE);
     Words(w, "Label", show->transform(), Vec2(0.5f), Vec2(0, -76), Vec2(180, 40), 30, Colors::WHITE, "CODEX");

@@ -27,8 +27,8 @@
 #include "game/dig/DirtArea.h"
 #include "game/dig/DirtLevel.h"
 #include "game/dig/Ladder.h"
-#include "game/dig/LayerHint.h"
 #include "game/dig/LadderTrigger.h"
+#include "game/dig/LayerHint.h"
 #include "game/dig/Level.h"
 #include "game/dig/LevelManager.h"
 #include "game/dig/Lift.h"
@@ -77,7 +77,7 @@ struct CheckPointPlace {
     bool earnMoney, adsStation, unlock, helperHub, petHub, monument, unlockLevel;
 };
 const CheckPointPlace CHECKPOINTS[] = {
-    {"EarnMoneyStation", {-16.0f, 0.0f, -12.0f}, true, false, false, false, false, false, false},
+    {"EarnMoneyStation", {-16.0f, 0.0f, -14.2f}, true, false, false, false, false, false, false},
     {"AdsStation", {-16.0f, 0.0f, 0.0f}, true, true, false, false, false, false, false},
     {"HelperHub", {16.0f, 0.0f, -12.0f}, false, false, true, true, false, false, false},
     {"PetHub", {16.0f, 0.0f, 0.0f}, false, false, true, false, true, false, false},
@@ -646,11 +646,15 @@ void PlaceCheckPoints(World& w, Transform* site, game::Level* level) {
 }
 
 // The helpers' delivery points lie inside the volumes where their hand-ins start: the middle of
-// the earn-money station's selling volume, and of the science lab's donation pad beside its hall.
+// the earn-money station's selling pad (where the station itself stands), and of the science
+// lab's donation pad beside its hall.
 void PlaceHelperPoints(World& w, Transform* site, game::Level* level) {
+    const auto local = [site](const Transform* t) { return site->InverseTransformPoint(t->position()); };
     level->aiStartPos = Empty(w, "AIStart", site, {-4.0f, 0.0f, -20.0f})->transform();
-    level->aiMonumentPos = Empty(w, "AIMonument", site, {-10.7f, 0.0f, 13.3f})->transform();
-    level->aiMoneyPos = Empty(w, "AIMoney", site, {-16.0f, 0.0f, -14.2f})->transform();
+    const game::SubmissionCheckPoint* lab = level->GetMonumentCheckPoint();
+    level->aiMonumentPos = Empty(w, "AIMonument", site, local(lab->buildCollider->transform()))->transform();
+    level->aiMoneyPos =
+        Empty(w, "AIMoney", site, local(level->GetEarnMoneyCheckPoint()->transform()))->transform();
     level->aiLadderPos = Empty(w, "AILadder", site, {-5.0f, 0.0f, L::PIT_HALF + 1.2f})->transform();
     level->aiLiftPos = Empty(w, "AILift", site, {5.0f, 0.0f, L::PIT_HALF + 1.2f})->transform();
 }
@@ -704,8 +708,8 @@ GameObject* BuildDigSite(Transform* parent) {
     pit->depthText = DepthSign(w, t);
     pit->nextLevelFlashIMG = FlashImage(w, t);
     PlaceCheckPoints(w, t, level);
-    Transform* station = level->GetEarnMoneyCheckPoint()->transform();
-    BuildPortal(w, pit, station);
+    // Bones sent through the portal fly to the station's dinosaur on its plinth.
+    BuildPortal(w, pit, level->GetEarnMoneyCheckPoint()->dinoMoneySpawnPoint);
     BuildBridge(w, t, level);
     PlaceHelperPoints(w, t, level);
     level->myNav.push_back(SiteSurface(w, t));

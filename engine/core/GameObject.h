@@ -41,6 +41,8 @@ class GameObject {
     bool destroyed() const { return destroyed_; }
     bool persistent() const { return persistent_; }
     bool CompareTag(std::string_view t) const { return tag == t; }
+    // Whether a component with trigger callbacks of its own was ever added to it (it stays set).
+    bool hearsTriggers() const { return hearsTriggers_; }
 
     template <class T, class... A>
     T* AddComponent(A&&... args) {
@@ -51,6 +53,13 @@ class GameObject {
         // has nothing to do each frame and stays off the world's update lists.
         raw->updates_ = !std::is_same_v<decltype(&T::Update), void (Component::*)()>;
         raw->lateUpdates_ = !std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>;
+        // So does a type with trigger callbacks of its own make the object one that hears
+        // trigger events (the physics world only looks for trigger overlaps someone hears).
+        using OnTrigger = void (Component::*)(Collider&);
+        if (!std::is_same_v<decltype(&T::OnTriggerEnter), OnTrigger> ||
+            !std::is_same_v<decltype(&T::OnTriggerStay), OnTrigger> ||
+            !std::is_same_v<decltype(&T::OnTriggerExit), OnTrigger>)
+            hearsTriggers_ = true;
         AttachComponent(std::move(c));
         return raw;
     }
@@ -121,6 +130,7 @@ class GameObject {
     bool activeInHierarchy_ = true;
     bool destroyed_ = false;
     bool persistent_ = false;
+    bool hearsTriggers_ = false;
     // Expires when the object is freed; ObjectRef watches it.
     std::shared_ptr<const int> life_ = std::make_shared<const int>(0);
     friend class ObjectRef;

@@ -2,9 +2,9 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/core/Bounds.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
-#include "engine/core/Bounds.h"
 
 class btCollisionObject;
 class btCollisionShape;
@@ -78,6 +78,7 @@ class Collider : public Component {
     Vec3 bodyLocalPosition_{0.0f};         // pose of the shape in the body's frame
     Quat bodyLocalRotation_{1, 0, 0, 0};
     bool builtTrigger_ = false;
+    bool builtHears_ = false;  // someone who hears its trigger events was there when it was built
     int builtLayer_ = 0;
     uint64_t builtStamp_ = 0;
     Vec3 builtScale_{1.0f};

@@ -61,6 +61,7 @@ struct ObjInfo {
     uint32_t layers = 0;           // layer bits of its colliders
     uint32_t meets = 0;            // layers its colliders collide with
     bool trigger = false;
+    bool hears = false;    // some receiver of its colliders' events hears trigger events
     bool dynamic = false;  // the object of a dynamic body
     bool solid = true;     // false for a body without solid colliders
     bool limited = false;  // the body's depenetration speed is limited
@@ -71,16 +72,23 @@ ObjInfo* Info(const btCollisionObject* o) {
 }
 
 // Which objects need a broadphase pair: no static-static pairs, no pairs within one body, no
-// solid pairs without a dynamic side (they would neither respond nor report), and the layer
-// matrix.
+// solid pairs without a dynamic side (they would neither respond nor report), no trigger pairs
+// that nobody on either side hears, and the layer matrix.
 bool ObjectsMeet(const ObjInfo* a, const ObjInfo* b) {
     if (!a || !b) return false;
     if (a->body && a->body == b->body) return false;
     if (!a->body && !b->body) return false;
     if (!a->solid || !b->solid) return false;
     if (!(a->layers & b->meets) || !(b->layers & a->meets)) return false;
-    if (a->trigger || b->trigger) return true;
+    if (a->trigger || b->trigger) return a->hears || b->hears;
     return a->dynamic || b->dynamic;
+}
+
+// Whether anyone told of a collider's events (its own object and, for a collider of a body on
+// an object above it, the body's object) has trigger callbacks.
+bool HearsTriggers(const Collider* c, const Rigidbody* body) {
+    if (c->gameObject()->hearsTriggers()) return true;
+    return body && body->gameObject() != c->gameObject() && body->gameObject()->hearsTriggers();
 }
 
 struct PairFilter : btOverlapFilterCallback {
@@ -506,6 +514,7 @@ void Physics::BuildCollider(Collider* c) {
     info->layers = Layers::Bit(layer);
     info->meets = CollisionMask(layer);
     info->trigger = c->isTrigger_;
+    info->hears = c->builtHears_ = HearsTriggers(c, nullptr);
     obj->setUserPointer(info);
     impl_->world.addCollisionObject(obj);
     obj->forceActivationState(ISLAND_SLEEPING);
@@ -555,6 +564,7 @@ void Physics::BuildBody(Rigidbody* b) {
     std::vector<Part> solids;
     uint32_t layers = 0;
     uint32_t meets = 0;
+    bool hears = false;
     for (Collider* c : b->colliders_) {
         Vec3 scale = c->AbsoluteScale();
         float volume = 0.0f;
@@ -569,10 +579,12 @@ void Physics::BuildBody(Rigidbody* b) {
         c->builtLayer_ = layer;
         c->builtScale_ = scale;
         c->builtStamp_ = StampBelowBody(c, b);
+        c->builtHears_ = HearsTriggers(c, b);
         if (!c->isTrigger_) {
             solids.push_back({c, volume});
             layers |= Layers::Bit(layer);
             meets |= CollisionMask(layer);
+            hears |= c->builtHears_;
         }
     }
     Vec3 com(0.0f);
@@ -625,6 +637,7 @@ void Physics::BuildBody(Rigidbody* b) {
     info->body = b;
     info->layers = layers;
     info->meets = meets;
+    info->hears = hears;
     info->dynamic = dynamic;
     info->solid = !solids.empty();
     if (b->shapeIsCollider_) info->collider = solids.front().c;
@@ -652,6 +665,7 @@ void Physics::BuildBody(Rigidbody* b) {
         ti->layers = Layers::Bit(c->builtLayer_);
         ti->meets = CollisionMask(c->builtLayer_);
         ti->trigger = true;
+        ti->hears = c->builtHears_;
         obj->setUserPointer(ti);
         obj->setWorldTransform(btTransform(Bt(r * c->bodyLocalRotation_), Bt(p + r * c->bodyLocalPosition_)));
         impl_->world.addCollisionObject(obj);
@@ -828,7 +842,8 @@ void Physics::FollowTransforms() {
         bool moved = stamp != b->syncedStamp_;
         bool rebuild = false;
         for (Collider* c : b->colliders_) {
-            if (c->gameObject()->layer != c->builtLayer_) rebuild = true;
+            if (c->gameObject()->layer != c->builtLayer_ || HearsTriggers(c, b) != c->builtHears_)
+                rebuild = true;
             if (c->gameObject() != b->gameObject()) {
                 uint64_t below = StampBelowBody(c, b);
                 if (below == UINT64_MAX) {
@@ -864,7 +879,7 @@ void Physics::FollowTransforms() {
         Collider* c = colliders_[i];
         btCollisionObject* obj = c->object_;
         if (c->body_ || !obj) continue;
-        if (c->gameObject()->layer != c->builtLayer_) {
+        if (c->gameObject()->layer != c->builtLayer_ || c->gameObject()->hearsTriggers() != c->builtHears_) {
             BuildCollider(c);
             continue;
         }

@@ -2,6 +2,7 @@
 
 #include <glm/gtc/type_ptr.hpp>
 
+#include <algorithm>
 #include <cstddef>
 
 #include "engine/core/Log.h"
@@ -214,6 +215,39 @@ void Stream(GLenum target, GLuint buffer, size_t& capacity, const void* data, si
     if (bytes) glBufferSubData(target, 0, static_cast<GLsizeiptr>(bytes), data);
 }
 
+// Uploads levels 1.. of a texture's mip chain, each the 2 x 2 average of the level above (an odd
+// last row or column is left out; a side one pixel long stays one), built on the CPU: a software GL builds
+// them with blit shaders it compiles on first use, 50-70 ms of a start-up frame per texture shape. Returns
+// the last level.
+int UploadSmallerLevels(int width, int height, const uint8_t* level0) {
+    std::vector<uint8_t> above, below;
+    const uint8_t* src = level0;
+    int level = 0;
+    while (width > 1 || height > 1) {
+        const int w = std::max(1, width / 2), h = std::max(1, height / 2);
+        below.resize(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
+        uint8_t* dst = below.data();
+        for (int y = 0; y < h; ++y) {
+            const uint8_t* row0 = src + static_cast<size_t>(std::min(2 * y, height - 1)) * width * 4;
+            const uint8_t* row1 = src + static_cast<size_t>(std::min(2 * y + 1, height - 1)) * width * 4;
+            for (int x = 0; x < w; ++x) {
+                const size_t x0 = static_cast<size_t>(std::min(2 * x, width - 1)) * 4;
+                const size_t x1 = static_cast<size_t>(std::min(2 * x + 1, width - 1)) * 4;
+                for (size_t c = 0; c < 4; ++c)
+                    *dst++ = static_cast<uint8_t>(
+                        (unsigned{row0[x0 + c]} + row0[x1 + c] + row1[x0 + c] + row1[x1 + c] + 2) / 4);
+            }
+        }
+        ++level;
+        glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, below.data());
+        above.swap(below);
+        src = above.data();
+        width = w;
+        height = h;
+    }
+    return level;
+}
+
 // Straight alpha for colour; the framebuffer's alpha stays opaque so screenshots are too.
 void BlendStraightAlpha() {
     glEnable(GL_BLEND);
@@ -374,17 +408,19 @@ uint32_t GlBackend::BindTexture(const Texture* t, int unit) {
     }
     glBindTexture(GL_TEXTURE_2D, g.id);
     const bool bilinear = t->filterMode == FilterMode::Bilinear;
-    if (g.version != t->version()) {
+    const int filter = static_cast<int>(t->filterMode), wrap = static_cast<int>(t->wrapMode);
+    // A copy uploaded for point sampling has no smaller levels: switching it to bilinear
+    // uploads it again with them.
+    if (g.version != t->version() || (bilinear && g.filter != filter)) {
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t->width(), t->height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
                      t->pixels().data());
-        if (bilinear) glGenerateMipmap(GL_TEXTURE_2D);
+        const int levels = bilinear ? UploadSmallerLevels(t->width(), t->height(), t->pixels().data()) : 0;
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, levels);
         g.version = t->version();
         g.filter = -1;
     }
-    const int filter = static_cast<int>(t->filterMode), wrap = static_cast<int>(t->wrapMode);
     if (g.filter != filter) {
-        if (bilinear && g.version == t->version()) glGenerateMipmap(GL_TEXTURE_2D);
         // Bilinear inside the nearest mip level: a software renderer pays dearly for blending two.
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
                         bilinear ? GL_LINEAR_MIPMAP_NEAREST : GL_NEAREST);

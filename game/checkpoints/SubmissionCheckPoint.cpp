@@ -243,7 +243,7 @@ void SubmissionCheckPoint::GainUnlockFee(int amt, bool updateUI) {
     if (fillUnlockIMG && myUnlockCost > 0)
         fillUnlockIMG->fillAmount = static_cast<float>(moneyReceived) / static_cast<float>(myUnlockCost);
     if (updateUI) UpdateMoneyReceive();
-    // The last tick may pay more than was left; the surplus stays paid.
+    // The pad's ticks stop at the price; a surplus paid any other way stays paid.
     if (moneyReceived < myUnlockCost) return;
 
     unlockStarted = true;

@@ -134,6 +134,20 @@ Json ToJ(const SettingsSaveData& s) {
 
 }  // namespace
 
+void SaveData::AddSite() {
+    LevelSaveData& l = levelData;
+    l.levelUnlockedCount += 1;
+    l.dirtAreaSaveDataList.emplace_back();
+    l.aiShopSaveData.emplace_back();
+    l.helperHubsUnlocked.push_back(false);
+    l.petHubsUnlocked.push_back(false);
+    l.monumentsUnlocked.push_back(false);
+    l.loggedDinoEventList.push_back(false);
+    l.checkPointUnlockAmtDataList.emplace_back();
+    l.checkPointSubmittedAmtDataList.emplace_back();
+    playerData.petsUnlocked.emplace_back();
+}
+
 std::string SaveData::ToJson() const {
     Json j = Json::object();
     j["playerData"] = ToJ(playerData);

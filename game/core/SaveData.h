@@ -153,6 +153,9 @@ struct SaveData {
     // One compact JSON object, members in declaration order, UTF-8 without a byte-order mark.
     std::string ToJson() const;
 
+    // One more dig site bought: its records appended, each as a new site starts.
+    void AddSite();
+
     // A save is a few hundred bytes per dig site; a text beyond this is not a save, and is
     // refused before it is parsed.
     static constexpr size_t MAX_BYTES = 1u << 20;

@@ -357,18 +357,7 @@ void SaveManager::SavePlayerPetEquip(int32_t uiIndex, int32_t levelIndex, int32_
 }
 
 void SaveManager::SaveNewUnlockedLevel() {
-    SaveData& s = EnsureSave();
-    LevelSaveData& l = s.levelData;
-    l.levelUnlockedCount += 1;
-    l.dirtAreaSaveDataList.emplace_back();
-    l.aiShopSaveData.emplace_back();
-    l.helperHubsUnlocked.push_back(false);
-    l.petHubsUnlocked.push_back(false);
-    l.monumentsUnlocked.push_back(false);
-    l.loggedDinoEventList.push_back(false);
-    l.checkPointUnlockAmtDataList.emplace_back();
-    l.checkPointSubmittedAmtDataList.emplace_back();
-    s.playerData.petsUnlocked.emplace_back();
+    EnsureSave().AddSite();
     Save();
 }
 

@@ -24,7 +24,8 @@ namespace bf::game {
 void Dirt::Initialize(const LevelTextureData& textures) {
     dirtAnimator = GetComponentInChildren<Animator>(true);
     myCollider = GetComponent<Collider>();
-    if (!dirtLevelRef && transform()->parent()) dirtLevelRef = transform()->parent()->gameObject()->GetComponent<DirtLevel>();
+    if (!dirtLevelRef && transform()->parent())
+        dirtLevelRef = transform()->parent()->gameObject()->GetComponent<DirtLevel>();
     controllerRef = PlayerController::instance();
 
     if (dirtMat) dirtMat = std::make_shared<Material>(*dirtMat);
@@ -32,7 +33,9 @@ void Dirt::Initialize(const LevelTextureData& textures) {
         grassMat = std::make_shared<Material>(*grassMat);
         grassMat->SetTexture(Material::MAIN_TEX, textures.grassTexture);
     }
-    if (dirtMat) dirtMat->SetTexture(Material::MAIN_TEX, darkDirt ? textures.darkDirtTexture : textures.lightDirtTexture);
+    if (dirtMat)
+        dirtMat->SetTexture(Material::MAIN_TEX,
+                            darkDirt ? textures.darkDirtTexture : textures.lightDirtTexture);
     ChangeMaterial(grassMat);
 }
 
@@ -112,10 +115,9 @@ void Dirt::SpawnCollectible() {
     const Vec3 p = transform()->position();
     for (int i = 0; i < n; ++i) {
         const Vec2 uv = rng.InsideUnitCircle();
-        FossilCollectible* bone =
-            pools->SpawnFossilCollectible({p.x + uv.x, p.y - BONE_DEPTH, p.z + uv.y}, myLevelIndex,
-                                          textures ? textures->boneTexture : nullptr,
-                                          textures ? textures->undugBoneTexture : nullptr);
+        FossilCollectible* bone = pools->SpawnFossilCollectible(
+            {p.x + uv.x, p.y - BONE_DEPTH, p.z + uv.y}, myLevelIndex,
+            textures ? textures->boneTexture : nullptr, textures ? textures->undugBoneTexture : nullptr);
         if (!bone) continue;
         Transform* t = bone->transform();
         const float yaw = rng.Range(1.0f, 360.0f);
@@ -157,16 +159,28 @@ void Dirt::SpawnGold() {
                  collectiblesGoldContained);
 }
 
-void Dirt::OffSetCollectible() {
-    const float y = transform()->position().y;
-    for (FossilCollectible* bone : collectiblesContained) {
-        if (!bone) continue;
-        Vec3 p = bone->transform()->position();
-        bone->transform()->SetPosition({p.x, y, p.z});
+namespace {
+template <class T>
+void MoveToHeight(const std::vector<T*>& items, float y) {
+    for (T* item : items) {
+        if (!item) continue;
+        const Vec3 p = item->transform()->position();
+        item->transform()->SetPosition({p.x, y, p.z});
     }
 }
+}  // namespace
 
-void Dirt::OnCollisionEnter(const Collision& collision) { OnBodyContact(collision.gameObject); }
+void Dirt::OffSetCollectible() {
+    // Gems and coins go with their block too: left behind, they would lie in the block below.
+    const float y = transform()->position().y;
+    MoveToHeight(collectiblesContained, y);
+    MoveToHeight(collectiblesGemContained, y);
+    MoveToHeight(collectiblesGoldContained, y);
+}
+
+void Dirt::OnCollisionEnter(const Collision& collision) {
+    OnBodyContact(collision.gameObject);
+}
 
 void Dirt::OnBodyContact(GameObject* other) {
     // A broken block's collider is a trigger: two bodies reaching it in the same step must not

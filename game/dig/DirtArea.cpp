@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -148,18 +149,7 @@ void DirtArea::SetNewActiveDirtLevel() {
                 if (navMesh)
                     SetLocalHeight(navMesh->transform(), next->transform()->localPosition().y - yOffset);
             } else {
-                // At the cap the pit stops deepening: the next layer takes the finished one's
-                // place and the finished one goes right under the others, so the stack cycles
-                // where it stands.
-                if (PlayerController* pc = PlayerController::instance()) pc->OnCappedLevel(myLevelIndex);
-                Transform* nt = next->transform();
-                nt->SetLocalPosition(finishedPos);
-                next->OnCappedLevelOffSet();
-                bottom = finishedPos.y;
-                for (DirtLevel* layer : dirtLevels)
-                    if (layer && layer != finished)
-                        bottom = std::min(bottom, layer->transform()->localPosition().y);
-                bottom -= yOffset;
+                bottom = CycleStackInPlace(finished, next);
             }
             finished->transform()->SetLocalPosition({finishedPos.x, bottom, finishedPos.z});
         }
@@ -209,6 +199,33 @@ void DirtArea::SetNewActiveDirtLevel() {
     }
     if (!isLiftOn && upperCurrentLevel >= LIFT_DEPTH) TurnOnLift();
     if (!isPortalOn && upperCurrentLevel >= PORTAL_DEPTH) TurnOnPortal();
+}
+
+float DirtArea::CycleStackInPlace(DirtLevel* finished, DirtLevel* next) {
+    // At the cap the pit stops deepening: the next layer takes the finished one's place, the
+    // layers under it follow it up one layer each, and the finished one goes right under them,
+    // so the stack cycles where it stands with no gap left in it. The character stands on the
+    // next layer's top: it is held still and carried up with it, onto the new active layer,
+    // rather than left inside the layer for the physics to push it out underneath.
+    const Vec3 top = finished->transform()->localPosition();
+    const float floorFrom = next->transform()->position().y;
+    std::vector<DirtLevel*> below;
+    for (DirtLevel* layer : dirtLevels)
+        if (layer && layer != finished && layer != next) below.push_back(layer);
+    std::stable_sort(below.begin(), below.end(), [](DirtLevel* a, DirtLevel* b) {
+        return a->transform()->localPosition().y > b->transform()->localPosition().y;
+    });
+    below.insert(below.begin(), next);
+    float y = top.y;
+    for (DirtLevel* layer : below) {
+        const Vec3 p = layer->transform()->localPosition();
+        layer->transform()->SetLocalPosition({p.x, y, p.z});
+        layer->OnCappedLevelOffSet();
+        y -= yOffset;
+    }
+    if (PlayerController* pc = PlayerController::instance())
+        pc->OnCappedLevel(myLevelIndex, floorFrom, next->transform()->position().y);
+    return y;
 }
 
 void DirtArea::OnDirtLevelFinish() {

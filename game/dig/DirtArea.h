@@ -63,8 +63,8 @@ class DirtArea : public Component {
     Image* nextLevelFlashIMG = nullptr;
     Level* myLevelRef = nullptr;
     DirtLevel* currentActiveDirtLevel = nullptr;
-    int lowerCurrentLevel = 0;  // stack position counter that places the layers
-    int upperCurrentLevel = 0;  // the depth: layers dug out (saved)
+    int lowerCurrentLevel = 0;     // stack position counter that places the layers
+    int upperCurrentLevel = 0;     // the depth: layers dug out (saved)
     int playerDuggedLevelAmt = 0;  // layers the player finished since the last gold layer
     int myLevelIndex = 0;
     float yOffset = 0;  // height of one layer, in pit units
@@ -100,6 +100,8 @@ class DirtArea : public Component {
     void PlaceDepthFollowers();
     // The layer that follows the active one: the nearest one below it.
     DirtLevel* NextDirtLevel() const;
+    // The recycle at the depth cap; the local height the finished layer goes to.
+    float CycleStackInPlace(DirtLevel* finished, DirtLevel* next);
     void SetLocalHeight(Transform* t, float y);
 };
 

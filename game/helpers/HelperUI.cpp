@@ -11,6 +11,7 @@
 #include "engine/ui/Text.h"
 #include "game/checkpoints/SubmissionCheckPoint.h"
 #include "game/core/AIData.h"
+#include "game/core/Amounts.h"
 #include "game/core/SaveManager.h"
 #include "game/core/Util.h"
 #include "game/dig/Level.h"
@@ -142,13 +143,20 @@ void HelperUI::UpdateStatsText() {
 
 void HelperUI::UpdateUpgradeCost() {
     if (!myData) return;
-    const int32_t n = myIndex >= 0 && myIndex < static_cast<int>(myData->upgradeCount.size())
-                          ? myData->upgradeCount[static_cast<size_t>(myIndex)]
+    upgradeCost = UpgradePrice(*myData, myIndex, mylevelIndex);
+}
+
+int32_t HelperUI::UpgradePrice(const AIData& data, int slot, int levelIndex) {
+    const int32_t n = slot >= 0 && slot < static_cast<int>(data.upgradeCount.size())
+                          ? data.upgradeCount[static_cast<size_t>(slot)]
                           : 0;
     // The three factors in single precision, then the nearest whole price (halves to even).
-    const float site = std::pow(2.0f, static_cast<float>(mylevelIndex));
+    // There is no upgrade limit: from some 130 to 180 upgrades on the price stops at the top of
+    // the gold range (which only a full purse pays) instead of wrapping round to a negative
+    // price that would hand gold out.
+    const float site = std::pow(2.0f, static_cast<float>(levelIndex));
     const float growth = std::pow(1.1f, static_cast<float>(n));
-    upgradeCost = Math::RoundToInt(site * static_cast<float>(myData->baseData.baseUpgradeCost) * growth);
+    return Amounts::Rounded(site * static_cast<float>(data.baseData.baseUpgradeCost) * growth);
 }
 
 void HelperUI::SetButtonState(bool isAds) {

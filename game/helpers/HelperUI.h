@@ -59,6 +59,8 @@ class HelperUI : public Component {
     void UpdateStatsText();
     // 2^site x the base upgrade price x 1.1^upgrades, rounded half to even.
     void UpdateUpgradeCost();
+    // The upgrade price of `slot` of site `levelIndex` as its helpers stand now.
+    static int32_t UpgradePrice(const AIData& data, int slot, int levelIndex);
     void UnlockHelper(bool isAds);
     void UpgradeHelper(bool isAds);
     // The route button changed: the slot's helper takes the route, and the slot is saved.

@@ -86,17 +86,18 @@ void PetShopCanvas::HidePetShopCanvas() {
 }
 
 void PetShopCanvas::CalculateCurrentRollCost() {
-    LevelManager* lm = LevelManager::instance();
-    const int32_t site = shownLevel_;
-    if (site == 0 || !lm) {
-        rollGemCost = FIRST_SITE_ROLL_COST;
-    } else {
-        float cost = lm->petIncrementalCost * static_cast<float>(lm->petBaseCost) * static_cast<float>(site);
-        rollGemCost = Math::RoundToInt(cost);
-    }
+    rollGemCost = RollCost(shownLevel_);
     const std::string text = fmt::format("{}", rollGemCost);
     if (rollCostText) rollCostText->text = text;
     if (rollOutcomeCostText) rollOutcomeCostText->text = text;
+}
+
+int32_t PetShopCanvas::RollCost(int32_t site) {
+    LevelManager* lm = LevelManager::instance();
+    if (site == 0 || !lm) return FIRST_SITE_ROLL_COST;
+    const float cost =
+        lm->petIncrementalCost * static_cast<float>(lm->petBaseCost) * static_cast<float>(site);
+    return Math::RoundToInt(cost);
 }
 
 int32_t PetShopCanvas::RollPetIndex() {

@@ -53,6 +53,8 @@ class PetShopCanvas : public Component {
     void HidePetShopCanvas();
     // The gem price of one roll on the current site.
     void CalculateCurrentRollCost();
+    // The gem price of one roll on dig site `site`.
+    static int32_t RollCost(int32_t site);
     // Draws a pet of the site being shown by weight: its index, or -1 when none can be drawn.
     int32_t RollPetIndex();
     // Shows the drawn pet in the outcome panel.

@@ -100,8 +100,8 @@ void PlayerController::Climb(float horizontal, float vertical, float dt) {
         return;
     }
     // Pushed sideways at the foot of the ladder: step off it rather than hang there.
-    if (canTopLadder && std::abs(horizontal) > LADDER_LET_GO_SIDEWAYS * std::abs(vertical) && climbingLadder &&
-        climbingLadder->downTrigger &&
+    if (canTopLadder && std::abs(horizontal) > LADDER_LET_GO_SIDEWAYS * std::abs(vertical) &&
+        climbingLadder && climbingLadder->downTrigger &&
         y <= climbingLadder->downTrigger->transform()->position().y + LADDER_LET_GO_HEIGHT) {
         LetGoOfLadder();
         return;
@@ -179,10 +179,18 @@ Routine PlayerController::VibrationBuffer(float overrideBuffer) {
     canVibrate = true;
 }
 
-void PlayerController::OnCappedLevel(int levelIndex) {
+void PlayerController::OnCappedLevel(int levelIndex, float floorFrom, float floorTo) {
     LevelManager* lm = LevelManager::instance();
     if (!onDirt || !myRB || !lm || levelIndex != lm->currentLevel) return;
     myRB->SetKinematic(true);
+    // Left where it stood, the body would be inside the layer, and the physics would push it
+    // out underneath, below the layer it has to dig.
+    const Vec3 at = transform()->position();
+    constexpr float STANDING = 0.5f;  // feet this far under the layer's top still stand on it
+    if (floorTo > floorFrom && !onLadder && !onLift && at.y > floorFrom - STANDING && at.y < floorTo) {
+        myRB->SetPosition({at.x, at.y + (floorTo - floorFrom), at.z});
+        myRB->SetVelocity(Vec3(0.0f));
+    }
     StartCoroutine(Util::QuickIEnumerator(Time::deltaTime(), nullptr, [this] {
         // Held still for this frame only, also when the character left the dirt meanwhile (a
         // climb started on a body left kinematic would hang on the ladder for good). A lift
@@ -207,8 +215,10 @@ void PlayerController::RefreshGuidance() {
 }
 
 void PlayerController::OnEnterDirt() {
-    // Climbing on up past the dirt is not standing on it.
-    if (joyStick && joyStick->Vertical() > 0) return;
+    // Climbing on up past the dirt is not standing on it. On the ground the same push walks
+    // away from the camera, and a block run into that way is stood on like any other (else the
+    // swing is cut short and the layer's finish does not count as the character's).
+    if (onLadder && joyStick && joyStick->Vertical() > 0) return;
     onDirt = true;
     if (!onLadder) return;
     // Climbed down onto the pit floor.
@@ -592,7 +602,15 @@ void PlayerController::PayUnlock(Transform*, SubmissionCheckPoint* checkPoint, b
                                  int oneShotPrice) {
     Player* player = Player::instance();
     if (!player || !checkPoint) return;
-    const int32_t step = static_cast<int32_t>(tickSpeed + 1);
+    // A tick never asks for more than is still to pay of the price: a player holding the price
+    // always completes the purchase, where the growing last tick would find the purse too light
+    // and stop a coin or two short.
+    const int32_t due = checkPoint->myUnlockCost - checkPoint->moneyReceived;
+    auto tick = [&] {
+        const int32_t rate = static_cast<int32_t>(tickSpeed + 1);
+        return due > 0 ? std::min(rate, due) : rate;
+    };
+    const int32_t step = tick();
     const int32_t left = player->Gold() - step;
     if (left < 0) {
         tickSpeed = 1;
@@ -606,7 +624,7 @@ void PlayerController::PayUnlock(Transform*, SubmissionCheckPoint* checkPoint, b
         return;
     }
     tickSpeed += 2 * Time::deltaTime();
-    const int32_t amount = static_cast<int32_t>(tickSpeed + 1);
+    const int32_t amount = tick();
     bool paid = false;
     if (player->Gold() >= amount) {
         player->MinusGold(amount, true);

@@ -113,8 +113,9 @@ class PlayerController : public Singleton<PlayerController> {
     void Vibrate(float overrideBuffer = 0.5f);
     Routine VibrationBuffer(float overrideBuffer);
     // The dig pit of site levelIndex moves a layer under the character at its depth cap: the
-    // body is held still for a frame.
-    void OnCappedLevel(int levelIndex);
+    // body is held still for a frame. Standing on that layer's top (at world height floorFrom),
+    // it is carried up with it to floorTo.
+    void OnCappedLevel(int levelIndex, float floorFrom = 0, float floorTo = 0);
     // A helper hub opened in front of the character: it is pushed back.
     void AddForceBackWards();
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -31,6 +32,39 @@ TEST_F(Autoplay, FromANewGameItDigsSellsAndOpensTheHelperHub) {
     EXPECT_NE(log.find("autoplay summary"), std::string::npos);
 }
 
+// With gold and gems in hand and the first site's hubs open, the bot walks into the helper shop
+// and hires and upgrades helpers by the panel's buttons, walks into the pet shop and rolls while
+// the gems last (10 gems a roll on the first site), and wears a pet from the PETS panel.
+TEST_F(Autoplay, HiresAndUpgradesHelpersRollsPetsAndWearsOne) {
+    ASSERT_EQ(Run({"--headless", "--no-ads", "--seconds", "5", "--data-dir", dir.path()}), 0);
+    game::SaveData save = Saved();
+    save.playerData.gold = 2000;
+    save.playerData.gem = 30;
+    save.levelData.helperHubsUnlocked[0] = true;
+    save.levelData.petHubsUnlocked[0] = true;
+    save.tutorialSaveData = {true, true, true, true, true, true};
+    Write("PlayerSave", save.ToJson());
+
+    ASSERT_EQ(Run({"--headless", "--no-ads", "--autoplay", "--seconds", "120", "--data-dir", dir.path()}), 0);
+    save = Saved();
+    const std::string log = Log();
+    EXPECT_NE(log.find("the helper shop of site 0 opens"), std::string::npos);
+    int hired = 0, upgrades = 0;
+    for (const game::AISaveData& slot : save.levelData.aiShopSaveData[0].aiShopSaveData) {
+        hired += slot.unlocked;
+        upgrades += slot.upgradeCount;
+    }
+    EXPECT_GE(hired, 2) << log;
+    EXPECT_GE(upgrades, 1) << log;
+    EXPECT_NE(log.find("the pet shop of site 0 opens"), std::string::npos);
+    EXPECT_EQ(save.playerData.gem, 0) << "three rolls of 10 gems";
+    ASSERT_FALSE(save.playerData.petsUnlocked.empty());
+    EXPECT_FALSE(save.playerData.petsUnlocked[0].petIndexUnlocked.empty());
+    ASSERT_FALSE(save.playerData.petEquipped.empty());
+    EXPECT_EQ(save.playerData.petEquipped[0].levelIndex, 0) << "a pet of the first site is worn";
+    EXPECT_NE(log.find("equipped: 1 pets follow"), std::string::npos);
+}
+
 // The first site's whole tutorial, from a new game: digging, selling, the helper hub, the
 // science lab and its donations, the next site, each milestone saved as a player reaches it.
 TEST_F(Autoplay, ANewGameCompletesTheFirstSitesTutorialWithinHalfAnHour) {
@@ -44,6 +78,26 @@ TEST_F(Autoplay, ANewGameCompletesTheFirstSitesTutorialWithinHalfAnHour) {
     EXPECT_TRUE(t.unlockNewLevel);
     EXPECT_TRUE(t.tutorialCompleted);
     EXPECT_NE(Log().find("the science lab of site 0 is complete"), std::string::npos);
+}
+
+// The long run (BF_AUTOPLAY_LONG=1, about a minute): from a new game through the first three
+// sites onto the fourth, with helpers hired and pets worn on the way.
+TEST_F(Autoplay, LongFromANewGameItReachesTheFourthSite) {
+    if (!std::getenv("BF_AUTOPLAY_LONG")) GTEST_SKIP() << "set BF_AUTOPLAY_LONG=1 for the long run";
+    ASSERT_EQ(Run({"--headless", "--no-ads", "--autoplay", "--seconds", "6000", "--data-dir", dir.path()}),
+              0);
+    const game::SaveData save = Saved();
+    const std::string log = Log();
+    EXPECT_EQ(save.levelData.levelUnlockedCount, 4) << "all four sites are open";
+    ASSERT_EQ(save.levelData.dirtAreaSaveDataList.size(), 4u);
+    EXPECT_GE(save.levelData.dirtAreaSaveDataList[3].upperDirtLevel, 1) << "the fourth site's pit is dug";
+    EXPECT_NE(log.find("crossed the bridge onto site 3"), std::string::npos);
+    int hired = 0;
+    for (const game::AIShopSaveData& site : save.levelData.aiShopSaveData)
+        for (const game::AISaveData& slot : site.aiShopSaveData) hired += slot.unlocked;
+    EXPECT_GE(hired, 2) << "helpers hired on the way";
+    ASSERT_FALSE(save.playerData.petEquipped.empty());
+    EXPECT_FALSE(save.playerData.petEquipped[0].empty()) << "a pet worn";
 }
 
 // A recorded run replays headless from the same start and seed to the same save, byte for byte:

@@ -302,6 +302,68 @@ TEST(Physics, AStaticTriggerOnAChildTellsItsOwnObjectOnlyNotItsParents) {
     EXPECT_TRUE(rGate->events.empty()) << rGate->events.front();
 }
 
+// ---------------------------------------------------------------- pairs nobody hears
+
+// Blocks and volumes as plain colliders, with no handler on them: the dig site's dirt, the
+// ground, a volume whose handler is elsewhere.
+GameObject* Plain(Scene& s, const std::string& name, const Vec3& pos, const Vec3& size, bool trigger) {
+    GameObject* go = s.w.CreateObject(name);
+    go->transform()->SetPosition(pos);
+    auto* c = go->AddComponent<BoxCollider>();
+    c->SetSize(size);
+    c->SetIsTrigger(trigger);
+    return go;
+}
+
+TEST(Physics, TriggerPairsAreLookedForOnlyWhereSomeoneHearsThem) {
+    Scene s;
+    Plain(s, "floor", Vec3(0, -0.5f, 0), Vec3(10, 1, 10), false);
+    GameObject* volume = Plain(s, "volume", Vec3(0, 1, 0), Vec3(4), true);
+    GameObject* ball = s.w.CreateObject("ball");
+    ball->transform()->SetPosition(Vec3(0, 0.5f, 0));
+    ball->AddComponent<SphereCollider>()->SetRadius(0.5f);
+    ball->AddComponent<Rigidbody>();
+    s.Run(1.0f);
+    // Nobody on either side hears the ball in the volume: no such pair. The ball still rests
+    // on the floor: a solid contact is kept whoever hears it.
+    EXPECT_EQ(s.physics.triggerPairCount(), 0u);
+    EXPECT_EQ(s.physics.contactPairCount(), 1u);
+    EXPECT_NEAR(ball->transform()->position().y, 0.5f, 0.03f);
+
+    // A handler arrives on the volume: from the next step the pair is looked for, and it
+    // enters as a new pair would.
+    Recorder* rv = Scene::Rec(volume);
+    s.Frames(5);
+    EXPECT_EQ(s.physics.triggerPairCount(), 1u);
+    ASSERT_FALSE(rv->events.empty());
+    EXPECT_EQ(rv->events.front(), "TriggerEnter:ball");
+    EXPECT_EQ(rv->Count("TriggerStay:ball"), static_cast<int>(rv->events.size()) - 1);
+}
+
+TEST(Physics, APickUpVolumeOnABodyIsHeardThroughTheBodysObject) {
+    Scene s;
+    // A digger whose handler sits on the body's object, its pick-up volume on a plain child;
+    // it walks over plain ground through a plain volume.
+    Plain(s, "ground", Vec3(0, -0.5f, 0), Vec3(20, 1, 4), false);
+    Plain(s, "gate", Vec3(3, 1.5f, 0), Vec3(1, 3, 4), true);
+    GameObject* digger = s.Walker("digger", Vec3(0, 0, 0));
+    GameObject* collector = s.w.CreateObject("collector", digger->transform());
+    collector->transform()->SetLocalPosition(Vec3(0, 0.5f, 0));
+    auto* reach = collector->AddComponent<SphereCollider>();
+    reach->SetRadius(0.6f);
+    reach->SetIsTrigger(true);
+    s.Run(0.5f);
+    Recorder* rDigger = Scene::Rec(digger);
+    digger->AddComponent<Walk>()->speed = 2.0f;
+    s.Run(3.0f);
+    // The capsule and the pick-up volume each pass the gate, and the volume dipping into the
+    // ground is a trigger pair too: all heard through the body's object.
+    EXPECT_EQ(rDigger->Count("TriggerEnter:gate"), 2);
+    EXPECT_EQ(rDigger->Count("TriggerExit:gate"), 2);
+    EXPECT_GT(rDigger->Count("TriggerStay:ground"), 0);
+    EXPECT_EQ(s.physics.triggerPairCount(), 1u);
+}
+
 // ---------------------------------------------------------------- switches during a contact
 
 struct SwitchCase {

@@ -18,6 +18,7 @@ inline constexpr float DT = 1.0f / 60;
 
 // Writes every physics event it gets as "Kind:other" (the other collider's object name).
 struct Recorder : Component {
+    bool watched = false;  // a test asked for it: it keeps what it heard from then on
     std::vector<std::string> events;
     std::vector<Collision> collisions;
     std::vector<Collider*> others;
@@ -51,7 +52,9 @@ struct Recorder : Component {
     }
 };
 
-// A world with shorthands for the bodies and volumes the physics tests build.
+// A world with shorthands for the bodies and volumes the physics tests build. Each comes with
+// its Recorder, the way the game builds its objects with their handlers, so that the physics
+// world looks for every pair of them; a recorder keeps the events from the first Rec() on.
 struct Scene {
     World w;
     Physics& physics = w.Get<Physics>();
@@ -63,6 +66,7 @@ struct Scene {
         auto* c = go->AddComponent<BoxCollider>();
         c->SetSize(size);
         c->SetIsTrigger(trigger);
+        go->AddComponent<Recorder>();
         return go;
     }
     GameObject* Ball(const std::string& name, const Vec3& pos, float radius = 0.5f, bool kinematic = false) {
@@ -70,6 +74,7 @@ struct Scene {
         go->transform()->SetPosition(pos);
         go->AddComponent<SphereCollider>()->SetRadius(radius);
         go->AddComponent<Rigidbody>()->SetKinematic(kinematic);
+        go->AddComponent<Recorder>();
         return go;
     }
     // An upright capsule body standing with its feet at `feet`, its rotations locked like a
@@ -83,11 +88,17 @@ struct Scene {
         cap->SetCenter(Vec3(0, height * 0.5f, 0));
         auto* rb = go->AddComponent<Rigidbody>();
         rb->SetConstraints(RigidbodyConstraints::FREEZE_ROTATION);
+        go->AddComponent<Recorder>();
         return go;
     }
     static Recorder* Rec(GameObject* go) {
-        if (auto* r = go->GetComponent<Recorder>()) return r;
-        return go->AddComponent<Recorder>();
+        Recorder* r = go->GetComponent<Recorder>();
+        if (!r) r = go->AddComponent<Recorder>();
+        if (!r->watched) {
+            r->Clear();
+            r->watched = true;
+        }
+        return r;
     }
     static Rigidbody* Body(GameObject* go) { return go->GetComponent<Rigidbody>(); }
     void Run(float seconds) { w.Run(seconds, DT); }

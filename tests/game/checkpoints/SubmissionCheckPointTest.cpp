@@ -143,14 +143,14 @@ TEST_F(CheckPoints, ASecondVisitAfterASecondOfUnloadingTicksEveryFrameFromTheSta
     EXPECT_NEAR(pc->tickSpeed - before, (30 + 10) * 2 * DT, 1e-4f);
 }
 
-TEST_F(CheckPoints, TheCrossingTickUnlocksOnceAndKeepsTheSurplus) {
+TEST_F(CheckPoints, TheCrossingTickUnlocksOnceAndTakesOnlyWhatWasLeftOfThePrice) {
     HelperHub()->LoadUnlocked(false, 23);  // 2 of 25 left
     Gold(50);
-    pc->tickSpeed = 3.5f;  // the next tick pays 4
+    pc->tickSpeed = 3.5f;  // the ramp is at 4 a tick, but only 2 are still to pay
     Enter(HelperHub());
     Run(2 * SubmissionCheckPoint::UNLOAD_TIME);
-    EXPECT_EQ(HelperHub()->moneyReceived, 27);
-    EXPECT_EQ(player->Gold(), 46);
+    EXPECT_EQ(HelperHub()->moneyReceived, 25);
+    EXPECT_EQ(player->Gold(), 48);
     EXPECT_TRUE(HelperHub()->unlocked);
     EXPECT_TRUE(HelperHub()->tentGO->activeSelf());
     EXPECT_TRUE(HelperHub()->helperShopEntrance->gameObject()->activeSelf());
@@ -162,8 +162,8 @@ TEST_F(CheckPoints, TheCrossingTickUnlocksOnceAndKeepsTheSurplus) {
     // Further ticks in the same frames, and later ones, take nothing.
     HelperHub()->GainUnlockFee(10, true);
     Run(1.5f);
-    EXPECT_EQ(HelperHub()->moneyReceived, 27);
-    EXPECT_EQ(player->Gold(), 46);
+    EXPECT_EQ(HelperHub()->moneyReceived, 25);
+    EXPECT_EQ(player->Gold(), 48);
     EXPECT_EQ(Events(AnalyticsManager::LOGEVENTTYPE::FTUE_UNLOCKED_HELPER), 1);
 }
 

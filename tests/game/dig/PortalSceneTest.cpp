@@ -145,8 +145,8 @@ using PortalPlays = test::HeadlessPlay;
 
 // From the start on the surface: round the pit to the lift and ride it down; then dig the whole
 // first layer row by row from the back wall to the front (the layer a loaded pit starts with
-// holds nothing), and the next one back from the front, picking its bones up, along the back
-// wall through the portal's opening at last.
+// holds nothing), and the next one back from the front, picking its bones up, and at last from
+// the middle through the back row into the portal's opening.
 std::string DigDownToThePortalScript() {
     std::ostringstream s;
     s << std::fixed << std::setprecision(2);
@@ -166,12 +166,18 @@ std::string DigDownToThePortalScript() {
         t += row < 6 ? STEP : 0.5;  // the last step reaches the front wall
     }
     d = -d;
-    for (int row = 0; row < 7; ++row, d = -d) {
+    for (int row = 0; row < 6; ++row, d = -d) {
         s << t << " stick 0 1\n";
         t += STEP;
         s << t << " stick " << d << " 0\n";
         t += ROW;
     }
+    // Back along the dug row to the middle, clear of the lift's bottom end, and on through the
+    // back row into the opening.
+    s << t << " stick -1 0\n";
+    t += ROW * 0.45;
+    s << t << " stick 0 1\n";
+    t += 1.5;
     s << t << " stick 0 0\n" << t + 1 << " quit\n";
     return s.str();
 }

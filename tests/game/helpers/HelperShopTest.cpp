@@ -1,13 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <string>
 #include <vector>
 
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "game/core/SaveData.h"
 #include "game/core/SaveManager.h"
 #include "game/helpers/ScienceLabButton.h"
 #include "game/services/AdsManager.h"
 #include "support/CaseNames.h"
+#include "support/GameScene.h"
 #include "tests/game/helpers/HelperFixture.h"
 
 using namespace bf;
@@ -235,3 +239,51 @@ TEST_F(HelperShop, TheRouteButtonWaitsForTheScienceLab) {
     EXPECT_TRUE(e->scienceLabButton->isOn);
     EXPECT_FALSE(helper->submitMoney);
 }
+
+namespace {
+
+// A saved game whose first site's helper hub is open and whose second helper is hired and
+// upgraded `upgrades` times (the save keeps up to 1000).
+struct UpgradedFarFromASave : HelperShop, ::testing::WithParamInterface<int> {
+    void SetUp() override {
+        SaveData save;
+        ASSERT_TRUE(SaveData::Parse(test::NEW_GAME_SAVE, save).ok);
+        save.levelData.helperHubsUnlocked[0] = true;
+        AISaveData& slot = save.levelData.aiShopSaveData[0].aiShopSaveData[1];
+        slot.unlocked = true;
+        slot.upgradeCount = GetParam();
+        std::ofstream(data / "PlayerSave") << save.ToJson();
+        LoadGame(3);
+    }
+};
+
+}  // namespace
+
+// 100 x 1.1^200 and 100 x 1.1^1000 are far beyond what a purse holds: the price stops at the top
+// of the gold range, shown as it is, and only a full purse could pay it; a press with less
+// moves no gold and upgrades nothing.
+TEST_P(UpgradedFarFromASave, ThePriceStopsAtTheTopOfTheGoldRange) {
+    constexpr int32_t TOP = 2147483647;
+    ASSERT_EQ(Data().upgradeCount[1], GetParam());
+    SetGold(1000000);
+    WalkIntoTheShop();
+    HelperUI* e = Entry(1);
+    e->SetButtonState(false);
+    EXPECT_EQ(e->upgradeCost, TOP);
+    EXPECT_EQ(e->helperButtonText->text, "2147483647<sprite name=ui_goldicon>");
+    EXPECT_EQ(e->helperHeaderButtonText->text, "LVL " + std::to_string(GetParam()));
+    EXPECT_FALSE(e->helperButton->IsInteractable());
+    e->helperButton->Click();
+    EXPECT_EQ(Gold(), 1000000);
+    EXPECT_EQ(Data().upgradeCount[1], GetParam());
+    EXPECT_EQ(SavedSlot(1).upgradeCount, GetParam());
+    // A purse at the top of the range pays it, and the next price stays there.
+    SetGold(TOP);
+    ASSERT_TRUE(e->helperButton->IsInteractable());
+    e->helperButton->Click();
+    EXPECT_EQ(Gold(), 0);
+    EXPECT_EQ(SavedSlot(1).upgradeCount, GetParam() + 1);
+    EXPECT_EQ(e->upgradeCost, TOP);
+}
+
+INSTANTIATE_TEST_SUITE_P(Upgrades, UpgradedFarFromASave, ::testing::Values(200, 1000));

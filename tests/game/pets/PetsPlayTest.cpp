@@ -63,16 +63,7 @@ TEST_F(PetsPlay, RollsTwiceEquipsAPetAndItFollowsOverTheBridge) {
     save.levelData.petHubsUnlocked[0] = true;
     save.tutorialSaveData = {true, true, true, true, true, true};
     // The second site is bought.
-    game::LevelSaveData& l = save.levelData;
-    l.levelUnlockedCount = 2;
-    l.dirtAreaSaveDataList.push_back(l.dirtAreaSaveDataList[0]);
-    for (auto* list :
-         {&l.monumentsUnlocked, &l.helperHubsUnlocked, &l.petHubsUnlocked, &l.loggedDinoEventList})
-        list->push_back(false);
-    l.aiShopSaveData.push_back(l.aiShopSaveData[0]);
-    l.checkPointUnlockAmtDataList.emplace_back();
-    l.checkPointSubmittedAmtDataList.emplace_back();
-    save.playerData.petsUnlocked.emplace_back();
+    save.AddSite();
     Write("PlayerSave", save.ToJson());
 
     ASSERT_EQ(Play(24, Script()), 0);

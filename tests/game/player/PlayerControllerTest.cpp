@@ -47,7 +47,8 @@ TEST_F(Controller, TheStickDrivesVelocityFacingAndTheRunClip) {
     EXPECT_NEAR(body->velocity().x, pc->speed, 1e-3f);
     EXPECT_NEAR(body->velocity().z, 0.0f, 1e-3f);
     EXPECT_GT(character->transform()->position().x, 0.8f * pc->speed);
-    EXPECT_NEAR(Math::Angle(character->transform()->rotation(), Math::LookRotation(Vec3(1, 0, 0))), 0.0f, 1.0f)
+    EXPECT_NEAR(Math::Angle(character->transform()->rotation(), Math::LookRotation(Vec3(1, 0, 0))), 0.0f,
+                1.0f)
         << "turned to face right";
     EXPECT_TRUE(pc->moving);
     EXPECT_EQ(animator->currentState(), Const::ANIMATE_RUN);
@@ -170,13 +171,10 @@ TEST_F(Controller, ABlockHitInTheFrameAfterTheSwingKeepsMining) {
     EXPECT_EQ(animator->currentState(), Const::ANIMATE_MINING);
 }
 
-TEST_F(Controller, TouchingDirtWithTheStickPushedUpIsNotStandingOnIt) {
+// On the ground a push up walks away from the camera: the dirt run into that way is stood on
+// (only a climb up the ladder past it is not).
+TEST_F(Controller, OnTheGroundTouchingDirtWithTheStickPushedUpIsStandingOnIt) {
     Stick(0, 1);
-    world.Step(DT);
-    HitActiveBlock();
-    EXPECT_FALSE(pc->onDirt);
-    EXPECT_FALSE(pc->hitDirt) << "no swing off the dirt";
-    Stick(0, -1);
     world.Step(DT);
     HitActiveBlock();
     EXPECT_TRUE(pc->onDirt);
@@ -237,8 +235,9 @@ TEST_F(Controller, ACappedLayerHoldsTheBodyForOneFrame) {
         int site;
         bool held;
     };
-    for (const Case& c : {Case{"on the dirt of this site", true, 0, true}, Case{"off the dirt", false, 0, false},
-                          Case{"another site's pit", true, 1, false}}) {
+    for (const Case& c :
+         {Case{"on the dirt of this site", true, 0, true}, Case{"off the dirt", false, 0, false},
+          Case{"another site's pit", true, 1, false}}) {
         pc->onDirt = c.onDirt;
         pc->OnCappedLevel(c.site);
         EXPECT_EQ(body->isKinematic(), c.held) << c.what;
