@@ -11,7 +11,8 @@ cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 ASAN_DIR=${ASAN_DIR:-build-asan}
 # Light optimisation and line tables only: the instrumented build at -O2 with full debug
-# information takes several times as long to compile, and reports still name files and lines.
+# information takes about twice as long to compile (and runs the tests hardly faster), and
+# reports still name files and lines.
 # Asserts stay off as in the normal build.
 asan_flags="-O1 -g1 -DNDEBUG"
 cmake -S . -B "$ASAN_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBF_SANITIZE=ON \
@@ -58,6 +59,8 @@ play() {  # play <name> <data folder> <command...>: one game, its data folder gi
   fi
   echo "sanitize: game '$name': $(tail -n 1 "$work/$name.out")"
 }
+play idle idle sanitized "$bonefield" --headless --seconds 60
+
 # Into the pit, up and down its rows breaking blocks, onto the ladder and out, round the rim and
 # back in, the stick let go and taken again.
 {
@@ -81,32 +84,17 @@ play() {  # play <name> <data folder> <command...>: one game, its data folder gi
   echo "54 stick 0 0"
   echo "55 stick 1 1"
 } >"$work/dig.txt"
+play dig dig sanitized "$bonefield" --headless --seconds 60 --input "$work/dig.txt"
+# From a save holding every count at the largest value a save may hold, digging: the game's
+# arithmetic on those values must not wrap round.
 mkdir -p "$work/bounds"
 cp fuzz/corpus/save_load/at_the_bounds "$work/bounds/PlayerSave"
-
-# Each game runs on one thread: two at a time, the resumed game after the one whose save it
-# takes up.
-idle_bounds_window() {
-  play idle idle sanitized "$bonefield" --headless --seconds 60
-  # From a save holding every count at the largest value a save may hold, digging: the game's
-  # arithmetic on those values must not wrap round.
-  play bounds bounds sanitized "$bonefield" --headless --seconds 20 --input "$work/dig.txt"
-  # In a window on a virtual display (the X11 and GLX paths, the variable frame time).
-  play window window xvfb-run -a -s "-screen 0 1280x1400x24" \
-    env -u SDL_VIDEODRIVER LD_PRELOAD="${preload[*]}" "$bonefield" --seconds 10 --input "$work/dig.txt"
-}
-dig_resume() {
-  play dig dig sanitized "$bonefield" --headless --seconds 60 --input "$work/dig.txt"
-  # The same game again from its save.
-  play resume dig sanitized "$bonefield" --headless --seconds 20 --input "$work/dig.txt"
-}
-idle_bounds_window &
-games=($!)
-dig_resume &
-games+=($!)
-failed=0
-for game in "${games[@]}"; do wait "$game" || failed=1; done
-[ $failed -eq 0 ] || exit 1
+play bounds bounds sanitized "$bonefield" --headless --seconds 20 --input "$work/dig.txt"
+# The same game again from its save, then in a window on a virtual display (the X11 and GLX
+# paths, the variable frame time).
+play resume dig sanitized "$bonefield" --headless --seconds 20 --input "$work/dig.txt"
+play window window xvfb-run -a -s "-screen 0 1280x1400x24" \
+  env -u SDL_VIDEODRIVER LD_PRELOAD="${preload[*]}" "$bonefield" --seconds 10 --input "$work/dig.txt"
 echo "sanitize: passed in $(($(date +%s) - start)) s"
 # The adverts' threads under the thread sanitizer.
 bash scripts/tsan.sh
