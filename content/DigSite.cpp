@@ -249,7 +249,7 @@ GameObject* BuildDirtBlock(Transform* parent) {
 
     auto* animator = root->AddComponent<Animator>();
     AnimationClip whole(WHOLE_STATE, 1.0f, true);
-    whole.SetPose([mt](float) { WholePose(mt); });
+    whole.SetStillPose([mt] { WholePose(mt); });
     AnimationClip crumble(BREAK_STATE, BREAK_SECONDS);
     crumble.SetPose([mt](float t) { CrumblePose(mt, t); });
     animator->AddState(std::move(whole));

@@ -21,6 +21,9 @@ struct AnimationClip {
     bool loop = false;
     std::vector<AnimationEvent> events;
     std::function<void(float time)> pose;
+    // The pose is the same at every time of the clip (a block standing whole): it is applied as
+    // the state begins, and not again while the state plays.
+    bool still = false;
 
     AnimationClip() = default;
     AnimationClip(std::string clipName, float clipLength, bool looping = false)
@@ -34,6 +37,11 @@ struct AnimationClip {
     AnimationClip& AddEndEvent(std::string eventName) { return AddEvent(length, std::move(eventName)); }
     AnimationClip& SetPose(std::function<void(float time)> p) {
         pose = std::move(p);
+        return *this;
+    }
+    AnimationClip& SetStillPose(std::function<void()> p) {
+        pose = [p = std::move(p)](float) { p(); };
+        still = true;
         return *this;
     }
 };

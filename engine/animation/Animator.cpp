@@ -112,6 +112,7 @@ void Animator::Raise(const std::string& name) {
 
 void Animator::RaiseEvents(float from, float to, bool includeFrom) {
     const AnimationClip& c = states_[static_cast<size_t>(current_)];
+    if (c.events.empty()) return;
     // Copy the names first: a handler may set a trigger or play another state.
     std::vector<std::string> due;
     for (const AnimationEvent& e : c.events)
@@ -137,6 +138,7 @@ void Animator::Tick(float dt) {
     // By value: an event handler may add states and move the list.
     const float length = states_[static_cast<size_t>(state)].length;
     const bool loop = states_[static_cast<size_t>(state)].loop;
+    const bool still = states_[static_cast<size_t>(state)].still;
     // Only an exit needs the name after the events.
     const std::string name = exits_.empty() ? std::string() : states_[static_cast<size_t>(state)].name;
     const float before = time_;
@@ -159,7 +161,8 @@ void Animator::Tick(float dt) {
         if (wraps == MAX_WRAPS_PER_TICK) time_ = std::fmod(time_, length);
         RaiseEvents(from, time_, include);
         if (current_ != state) return;
-        ApplyPose();
+        // A pose that cannot have changed is not applied again.
+        if (first || !still) ApplyPose();
         return;
     }
 
@@ -167,7 +170,8 @@ void Animator::Tick(float dt) {
     if (time_ > length) time_ = length;
     RaiseEvents(before, time_, first);
     if (current_ != state) return;
-    ApplyPose();
+    // Held at its end (or still), the pose is the one already applied.
+    if (first || (!still && time_ != before)) ApplyPose();
     if (ended) {
         for (const Exit& e : exits_)
             if (e.from == name) {

@@ -15,6 +15,8 @@ namespace bf {
 // - Transitions are tried in the order they were added, at most one per frame, in the engine's
 //   animation phase; a transition from the empty state name starts from any state.
 // - A clip that does not loop holds its last pose at its end, or moves on to its exit state.
+// - A pose is a function of the clip time: it is applied as a state begins and whenever the
+//   time moves, but not again while it cannot change (a still clip, a clip held at its end).
 // - Activating the object starts the default state again (triggers are kept).
 class Animator : public Component {
   public:

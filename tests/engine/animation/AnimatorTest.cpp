@@ -163,3 +163,38 @@ TEST(Animator, AnimatorsSwitchedByAnEventMidStepWaitOrStop) {
     EXPECT_NEAR(onPose, DT, 1e-6);
     EXPECT_EQ(offPose, -1.0f);
 }
+
+TEST(Animator, APoseThatCannotChangeIsNotAppliedAgain) {
+    World w;
+    GameObject* go = w.CreateObject("block");
+    auto* anim = go->AddComponent<Animator>();
+    int wholePoses = 0;
+    std::vector<float> breakPoses;
+    // A block standing whole (the same pose throughout its loop), and a crumble that holds its
+    // last pose.
+    anim->AddState(AnimationClip("Whole", 1.0f, true).SetStillPose([&] { ++wholePoses; }));
+    anim->AddState(AnimationClip("Break", 0.5f).SetPose([&](float t) { breakPoses.push_back(t); }));
+    anim->AddTransition("DirtBreak", "Break");
+    anim->AddTransition("DirtIdle", "Whole", {}, true);
+    w.Run(2.5f);               // two and a half loops
+    EXPECT_EQ(wholePoses, 1);  // applied on the first frame it plays, no more
+    EXPECT_GT(anim->stateTime(), 0.0f);
+
+    // Entered again through a trigger: applied again, once.
+    anim->SetTrigger("DirtIdle");
+    w.Run(1.0f);
+    EXPECT_EQ(wholePoses, 2);
+    anim->Play("Whole");
+    EXPECT_EQ(wholePoses, 3);
+
+    // The crumble moves every frame until its end, then holds the pose it reached.
+    anim->SetTrigger("DirtBreak");
+    w.Run(1.0f);
+    ASSERT_FALSE(breakPoses.empty());
+    EXPECT_FLOAT_EQ(breakPoses.back(), 0.5f);
+    const size_t atEnd = breakPoses.size();
+    EXPECT_GE(atEnd, 30u);
+    w.Run(1.0f);
+    EXPECT_EQ(breakPoses.size(), atEnd);
+    for (size_t i = 1; i < breakPoses.size(); ++i) EXPECT_GT(breakPoses[i], breakPoses[i - 1]);
+}
