@@ -242,8 +242,9 @@ void UnlockDisplay(World& w, game::SubmissionCheckPoint& cp, const char* title, 
 
 // ---------------------------------------------------------------- the stations
 
-// The middle of the station's plinth, behind its selling pad.
-constexpr float PLINTH_Z = 3.2f;
+// The middle of the station's plinth: behind its selling pad and off to the side away from the
+// pit, so the way from the pit to the pad passes the plinth's end instead of crossing it.
+const Vec3 PLINTH_AT{-3.5f, 0.0f, 3.2f};
 
 // The earn-money station stands where the player sells: the pad with the volume where bones are
 // sold, on the camera side, and behind it the bone dinosaur on its plinth with the price tag
@@ -256,15 +257,15 @@ void DressStation(World& w, game::SubmissionCheckPoint& cp) {
     Volume(cp.gameObject(), Vec3(0, 1.5f, 0), Vec3(5.0f, 3.0f, 3.0f));
     Frame(w, t, Vec3(0.0f), 4.6f, 2.6f, Mat().frame);
 
-    Part(w, "Plinth", t, Vec3(0, 0.2f, PLINTH_Z), Vec3(7.0f, 0.4f, 3.0f), Mat().wood);
-    Solid(w, "PlinthBlock", t, Vec3(0, 0.75f, PLINTH_Z), Vec3(7.0f, 1.5f, 3.0f));
-    Part(w, "PlinthTrim", t, Vec3(0, 0.42f, PLINTH_Z - 1.5f), Vec3(7.1f, 0.06f, 0.1f), Mat().darkWood);
-    GameObject* spawn = Empty(w, "DinoSpawn", t, Vec3(0.2f, 0.4f, PLINTH_Z));
+    Part(w, "Plinth", t, PLINTH_AT + Vec3(0, 0.2f, 0), Vec3(7.0f, 0.4f, 3.0f), Mat().wood);
+    Solid(w, "PlinthBlock", t, PLINTH_AT + Vec3(0, 0.75f, 0), Vec3(7.0f, 1.5f, 3.0f));
+    Part(w, "PlinthTrim", t, PLINTH_AT + Vec3(0, 0.42f, -1.5f), Vec3(7.1f, 0.06f, 0.1f), Mat().darkWood);
+    GameObject* spawn = Empty(w, "DinoSpawn", t, PLINTH_AT + Vec3(0.2f, 0.4f, 0));
     spawn->transform()->SetLocalScale(Vec3(0.75f));
     cp.dinoMoneySpawnPoint = spawn->transform();
 
     // The first bone ever sold lights the plinth up.
-    auto* flash = Part(w, "FirstBoneFlash", t, Vec3(0, 0.45f, PLINTH_Z), Vec3(6.6f, 0.02f, 2.6f),
+    auto* flash = Part(w, "FirstBoneFlash", t, PLINTH_AT + Vec3(0, 0.45f, 0), Vec3(6.6f, 0.02f, 2.6f),
                        std::make_shared<Material>("StationFlash", ShaderKind::Transparent));
     flash->material->color = Color(1, 1, 1, 0);
     flash->gameObject()->AddComponent<game::Flash>()->alpha = Color(1.0f, 0.95f, 0.7f, 0.0f);
@@ -272,7 +273,7 @@ void DressStation(World& w, game::SubmissionCheckPoint& cp) {
     cp.flashMonBase = flash->gameObject();
 
     Transform* canvas =
-        WorldCanvas(w, "StationCanvas", t, Vec3(0, BUBBLE_HEIGHT, PLINTH_Z - 1.0f), Vec2(600, 300), true);
+        WorldCanvas(w, "StationCanvas", t, PLINTH_AT + Vec3(0, BUBBLE_HEIGHT, -1.0f), Vec2(600, 300), true);
     cp.normalEarnMoneyPopUP = PopUp(w, "PriceTag", canvas, Vec2(380, 140), PAPER, true);
     cp.goldText = PriceTag(w, cp.normalEarnMoneyPopUP->transform());
     cp.ftuePopUp = PopUp(w, "FirstTime", canvas, Vec2(500, 150), Colors::FromBytes(255, 214, 80), false);

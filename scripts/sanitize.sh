@@ -10,10 +10,14 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 ASAN_DIR=${ASAN_DIR:-build-asan}
-if [ ! -f "$ASAN_DIR/build.ninja" ]; then
-  cmake -S . -B "$ASAN_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBF_SANITIZE=ON \
-    -DBF_BUILD_BENCH=OFF >/dev/null
-fi
+# Light optimisation and line tables only: the instrumented build at -O2 with full debug
+# information takes about twice as long to compile (and runs the tests hardly faster), and
+# reports still name files and lines.
+# Asserts stay off as in the normal build.
+asan_flags="-O1 -g1 -DNDEBUG"
+cmake -S . -B "$ASAN_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBF_SANITIZE=ON \
+  -DBF_BUILD_BENCH=OFF -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="$asan_flags" \
+  -DCMAKE_C_FLAGS_RELWITHDEBINFO="$asan_flags" >/dev/null
 cmake --build "$ASAN_DIR" -j"${BUILD_JOBS:-$(nproc)}"
 
 export SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=offscreen
@@ -32,12 +36,7 @@ done
 sanitized() { LD_PRELOAD="${preload[*]}" "$@"; }
 
 start=$(date +%s)
-# The long bot run (label "long") is left to the plain build: sanitized it would take many minutes.
-if [ $# -eq 0 ]; then
-  sanitized ctest --test-dir "$ASAN_DIR" --output-on-failure -j"${TEST_JOBS:-$(nproc)}" -LE long
-else
-  sanitized ctest --test-dir "$ASAN_DIR" --output-on-failure -j"${TEST_JOBS:-$(nproc)}" "$@"
-fi
+sanitized ctest --test-dir "$ASAN_DIR" --output-on-failure -j"${TEST_JOBS:-$(nproc)}" "$@"
 echo "sanitize: the test suite passed in $(($(date +%s) - start)) s"
 [ $# -eq 0 ] || exit 0
 

@@ -18,6 +18,11 @@ PACKAGES=(
 if [ -n "${BF_FUZZ:-}" ]; then
   PACKAGES+=(clang libclang-rt-dev)
 fi
+# The browser build (scripts/web-setup.sh): Emscripten, Chromium, and what fetches and unpacks
+# the libraries' sources. Only when asked for.
+if [ -n "${BF_WEB:-}" ]; then
+  PACKAGES+=(emscripten chromium dpkg-dev xz-utils nodejs)
+fi
 
 missing=()
 for p in "${PACKAGES[@]}"; do
@@ -31,6 +36,6 @@ echo "setup: installing ${missing[*]}"
 SUDO=""
 if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
 export DEBIAN_FRONTEND=noninteractive
-$SUDO apt-get update -qq
-$SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+$SUDO apt-get -o DPkg::Lock::Timeout=600 update -qq
+$SUDO apt-get -o DPkg::Lock::Timeout=600 install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 echo "setup: done"

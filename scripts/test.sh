@@ -1,18 +1,61 @@
 #!/usr/bin/env bash
-# Sets up, builds and runs the whole test suite headless: the unit and scene tests, then the
-# bounded run of the save loader's fuzz target (clang build in build-fuzz/), then the suite and
-# headless games under the address and undefined-behaviour sanitizers (build-asan/), then the
-# browser build played in headless Chromium (build-web/).
-# Arguments go to ctest and skip the fuzz and sanitizer runs (for example:
+# Sets up, builds and runs the whole test suite headless: the unit and scene tests, the bot's
+# long run onto the fourth site, then the suite and headless games under the address and undefined-behaviour sanitizers (build-asan/)
+# and the adverts under the thread sanitizer (build-tsan/). Alongside them, in a second lane, the
+# bounded run of the save loader's fuzz target (clang build in build-fuzz/) and the browser build
+# played in headless Chromium (build-web/): each lane leaves a core idle at times (a configure
+# running its checks one by one, a fuzz run, a game played on one thread) that the other fills.
+# The second lane's output goes to build/alongside.log and is printed when it ends.
+# Arguments go to ctest and skip the fuzz, sanitizer and browser runs (for example:
 # bash scripts/test.sh -R Save).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/setup.sh
+BUILD_DIR=${BUILD_DIR:-build}
+stage() { echo "test: $1 ($(date -u +%H:%M:%S), $((SECONDS / 60)) min $((SECONDS % 60)) s in)"; }
+if [ $# -gt 0 ]; then
+  bash scripts/setup.sh
+else
+  # Everything is installed first, in one go: the lanes below must not wait on each other's apt.
+  stage "setting up"
+  BF_FUZZ=1 BF_WEB=1 bash scripts/setup.sh
+fi
+
+alongside=""
+log=$BUILD_DIR/alongside.log
+if [ $# -eq 0 ]; then
+  mkdir -p "$BUILD_DIR"
+  stage "the fuzz run, then the browser build and its test, start alongside (output: $log)"
+  # A process group of its own, so that a failure here stops all of it.
+  setsid bash -c 'set -e; echo "alongside: the fuzz run ($(date -u +%T))"; bash scripts/fuzz.sh
+    echo "alongside: the browser build and test ($(date -u +%T))"; bash scripts/web-test.sh
+    echo "alongside: done ($(date -u +%T))"' >"$log" 2>&1 </dev/null &
+  alongside=$!
+  trap '[ -z "$alongside" ] || kill -- -"$alongside" 2>/dev/null || true' EXIT
+  trap 'exit 130' INT
+  trap 'exit 143' TERM
+fi
+
+stage "building"
 bash scripts/build.sh
 export SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=offscreen
-ctest --test-dir "${BUILD_DIR:-build}" --output-on-failure -j"${TEST_JOBS:-$(nproc)}" "$@"
-if [ $# -eq 0 ]; then
-  bash scripts/fuzz.sh
-  bash scripts/sanitize.sh
-  bash scripts/web-test.sh
+stage "running the test suite"
+ctest --test-dir "$BUILD_DIR" --output-on-failure -j"${TEST_JOBS:-$(nproc)}" "$@"
+[ $# -eq 0 ] || exit 0
+
+# The bot's long run from a new game onto the fourth site (about a minute of one core): here,
+# not in every landing's suite, where it skips.
+stage "the bot's long run onto the fourth site"
+BF_AUTOPLAY_LONG=1 ctest --test-dir "$BUILD_DIR" --output-on-failure -R '^Autoplay\.Long'
+
+stage "the sanitized build, its suite and games, then the thread sanitizer"
+bash scripts/sanitize.sh
+stage "waiting for the fuzz run and the browser test ($log)"
+status=0
+wait "$alongside" || status=$?
+alongside=""
+cat "$log"
+if [ $status -ne 0 ]; then
+  echo "test: the fuzz run or the browser test failed (exit $status; output above, in $log)"
+  exit 1
 fi
+stage "passed"

@@ -7,21 +7,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 ROOT=$PWD
 
-PACKAGES=(emscripten chromium dpkg-dev xz-utils nodejs)
-missing=()
-for p in "${PACKAGES[@]}"; do
-  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
-    missing+=("$p")
-  fi
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  echo "web-setup: installing ${missing[*]}"
-  SUDO=""
-  if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
-  export DEBIAN_FRONTEND=noninteractive
-  $SUDO apt-get update -qq
-  $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
-fi
+BF_WEB=1 bash scripts/setup.sh
 
 CACHE=${BF_WEB_CACHE:-$HOME/.cache/bonefield-web}
 PREFIX=$CACHE/prefix
@@ -92,20 +78,36 @@ build() {
   touch "$stamp"
 }
 
-build sdl2 'libsdl2-2*' -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_PTHREADS=OFF
-build freetype 'freetype-2*' -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_PNG=ON -DFT_DISABLE_HARFBUZZ=ON \
-  -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_BROTLI=ON
+# Two lanes at once: SDL2's configure runs one check after another on one core, so the other
+# libraries build beside it. SDL2_ttf needs both SDL2 and FreeType and comes after them.
+lane_sdl() {
+  build sdl2 'libsdl2-2*' -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_PTHREADS=OFF
+  build sdl2-mixer 'libsdl2-mixer-2*' -DSDL2MIXER_VENDORED=OFF -DSDL2MIXER_SAMPLES=OFF \
+    -DSDL2MIXER_CMD=OFF -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF -DSDL2MIXER_MIDI=OFF \
+    -DSDL2MIXER_MP3=OFF -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_VORBIS=OFF -DSDL2MIXER_WAVPACK=OFF \
+    -DSDL2MIXER_WAVE=ON
+}
+lane_rest() {
+  build freetype 'freetype-2*' -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_PNG=ON -DFT_DISABLE_HARFBUZZ=ON \
+    -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_BROTLI=ON
+  build bullet 'bullet-3*' -DUSE_DOUBLE_PRECISION=OFF -DBUILD_BULLET2_DEMOS=OFF -DBUILD_CPU_DEMOS=OFF \
+    -DBUILD_OPENGL3_DEMOS=OFF -DBUILD_EXTRAS=OFF -DBUILD_UNIT_TESTS=OFF -DBUILD_PYBULLET=OFF \
+    -DINSTALL_LIBS=ON -DBUILD_BULLET3=OFF
+  build fmt 'fmtlib-9*' -DFMT_TEST=OFF -DFMT_DOC=OFF
+  build recast 'recastnavigation' -DRECASTNAVIGATION_DEMO=OFF -DRECASTNAVIGATION_TESTS=OFF \
+    -DRECASTNAVIGATION_EXAMPLES=OFF
+}
+lanes=()
+trap 'kill "${lanes[@]}" 2>/dev/null || true' EXIT
+lane_sdl &
+lanes+=($!)
+lane_rest &
+lanes+=($!)
+failed=0
+for lane in "${lanes[@]}"; do wait "$lane" || failed=1; done
+lanes=()
+[ $failed -eq 0 ] || { echo "web-setup: a library did not build (its log is above)"; exit 1; }
 build sdl2-ttf 'libsdl2-ttf-2*' -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=OFF -DSDL2TTF_SAMPLES=OFF
-build sdl2-mixer 'libsdl2-mixer-2*' -DSDL2MIXER_VENDORED=OFF -DSDL2MIXER_SAMPLES=OFF \
-  -DSDL2MIXER_CMD=OFF -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF -DSDL2MIXER_MIDI=OFF \
-  -DSDL2MIXER_MP3=OFF -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_VORBIS=OFF -DSDL2MIXER_WAVPACK=OFF \
-  -DSDL2MIXER_WAVE=ON
-build bullet 'bullet-3*' -DUSE_DOUBLE_PRECISION=OFF -DBUILD_BULLET2_DEMOS=OFF -DBUILD_CPU_DEMOS=OFF \
-  -DBUILD_OPENGL3_DEMOS=OFF -DBUILD_EXTRAS=OFF -DBUILD_UNIT_TESTS=OFF -DBUILD_PYBULLET=OFF \
-  -DINSTALL_LIBS=ON -DBUILD_BULLET3=OFF
-build fmt 'fmtlib-9*' -DFMT_TEST=OFF -DFMT_DOC=OFF
-build recast 'recastnavigation' -DRECASTNAVIGATION_DEMO=OFF -DRECASTNAVIGATION_TESTS=OFF \
-  -DRECASTNAVIGATION_EXAMPLES=OFF
 
 # Header-only libraries come from the machine's -dev packages; the whole of /usr/include would
 # bring glibc's headers into the WebAssembly build.

@@ -240,9 +240,12 @@ Routine DirtArea::FinishAfterFrame() {
 }
 
 void DirtArea::SetDirtLevel(int level) {
+    // A pit restored at depth 0 stays as it was just built, its bones under the grass with it:
+    // emptied, a player who restarts before the first layer is dug would dig the next layers for
+    // nothing.
+    if (level <= 0) return;
     for (DirtLevel* layer : dirtLevels)
         if (layer) layer->ClearDirtCollectibles();
-    if (level <= 0) return;
 
     OnNotLevelOne();
     if (ladderItems && !ladderItems->activeSelf()) {

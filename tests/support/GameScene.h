@@ -1,7 +1,10 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
+#include <functional>
+#include <limits>
 #include <optional>
 #include <vector>
 
@@ -9,12 +12,16 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/services/FakeHaptics.h"
 #include "game/collectibles/CollectibleManager.h"
 #include "game/collectibles/FossilCollectible.h"
 #include "game/core/SaveData.h"
 #include "game/core/SaveManager.h"
+#include "game/dig/Dirt.h"
+#include "game/dig/DirtArea.h"
+#include "game/dig/DirtLevel.h"
 #include "game/player/PlayerController.h"
 #include "support/TestDataDir.h"
 
@@ -89,6 +96,57 @@ class GameScene : public ::testing::Test {
     bool Steer(Vec2 stick, F done, float seconds, float dt = DT) {
         Input::Of(world).SetStick(stick);
         return RunUntil(done, seconds, dt);
+    }
+    // The way across from the digger to the nearest block of the pit's active layer still
+    // standing, leaving out the one it stands on; from the last block, off it.
+    Vec2 TowardsTheNearestStandingBlock(const game::DirtArea* pit) const {
+        constexpr float UNDERFOOT = 1.0f;  // a block's middle this near across is under the feet
+        Vec2 best(0.0f), under(0.0f);
+        float bestD = std::numeric_limits<float>::infinity();
+        for (game::Dirt* d : pit->currentActiveDirtLevel->spawnedDirt) {
+            if (!d->gameObject()->activeSelf() || d->myCollider->isTrigger()) continue;
+            const Vec3 v = d->transform()->position() - At();
+            const Vec2 across(v.x, v.z);
+            const float dist = std::sqrt(across.x * across.x + across.y * across.y);
+            if (dist < UNDERFOOT) {
+                under = dist > 0.05f ? -across / dist : Vec2(1.0f, 0.0f);
+            } else if (dist < bestD) {
+                bestD = dist;
+                best = across / dist;
+            }
+        }
+        return bestD < std::numeric_limits<float>::infinity() ? best : under;
+    }
+    // Steers the digger at the nearest standing block of the pit's active layer, block after
+    // block, until the pit has recycled the layer; whether it did within `seconds`. Caught on
+    // the blocks' corners for a second without breaking one, it pushes along the rows a moment,
+    // as a player would. `eachFrame` is told the time spent on the layer after every step.
+    bool DigOutTheLayer(game::DirtArea* pit, float seconds = 60,
+                        const std::function<void(float)>& eachFrame = nullptr) {
+        constexpr float STALLED = 1.0f, NUDGE = 0.4f;
+        const Vec2 rows[] = {{1, 0}, {0, 1}, {-1, 0}, {0, -1}};
+        const game::DirtLevel* digging = pit->currentActiveDirtLevel;
+        int broken = digging->dirtBroken, nudges = 0;
+        float lastBreak = 0;
+        for (float t = 0; t < seconds; t += DT) {
+            if (pit->currentActiveDirtLevel != digging) return true;
+            if (digging->dirtBroken != broken) {
+                broken = digging->dirtBroken;
+                lastBreak = t;
+            }
+            Vec2 stick = TowardsTheNearestStandingBlock(pit);
+            if (t - lastBreak > STALLED) {
+                stick = rows[nudges % 4];
+                if (t - lastBreak > STALLED + NUDGE) {
+                    lastBreak = t - STALLED * 0.5f;
+                    ++nudges;
+                }
+            }
+            Input::Of(world).SetStick(stick);
+            world.Step(DT);
+            if (eachFrame) eachFrame(t);
+        }
+        return false;
     }
     // `n` bones of dig site `site` pop out at the digger's feet and its pick-up volume takes
     // them; the stick is let go.

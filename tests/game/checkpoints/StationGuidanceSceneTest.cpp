@@ -15,15 +15,16 @@ using namespace bf;
 
 namespace {
 
-// A new game past its tutorial: the digger on the grass in front of the pit fills its bag of 30 and meets one
-// more bone it cannot take, so the guidance line to the station is drawn.
+// A new game past its tutorial: the digger on the grass beside the pit's left side (where a
+// player going round the pit from the ladder heads for the station) fills its bag of 30 and
+// meets one more bone it cannot take, so the guidance line to the station is drawn.
 struct FullBagGuidance : test::GameScene {
     void SetUp() override {
         saved = NewGame();
         GameScene::SetUp();
         station = game::LevelManager::instance()->GetCurrentLevel()->GetEarnMoneyCheckPoint();
         ASSERT_NE(station, nullptr);
-        MoveTo(Vec3(-4.0f, 0.1f, -12.0f));
+        MoveTo(Vec3(-9.5f, 0.1f, 0.0f));
         world.Run(0.5f, DT);
         PickUpBones(30);
         auto* extra = game::CollectibleManager::instance()->SpawnFossilCollectible(At() + Vec3(0, 0.3f, 0), 0,
@@ -38,8 +39,8 @@ struct FullBagGuidance : test::GameScene {
 
 }  // namespace
 
-// The line ends on the selling pad, and a digger that walks by the stick to where it ends sells
-// its bones there.
+// The line ends on the selling pad, nothing stands across it, and a digger that walks by the
+// stick straight along it to where it ends sells its bones there.
 TEST_F(FullBagGuidance, TheLineEndsOnTheSellingPadWhereTheBonesAreSold) {
     const Vec3 end = pc->playerLineRenderer->positions().back();
     // The station's selling volume: the only one on it that takes bones from the player.
@@ -50,13 +51,12 @@ TEST_F(FullBagGuidance, TheLineEndsOnTheSellingPadWhereTheBonesAreSold) {
     EXPECT_GT(end.z, pad.min().z + 0.5f) << "the line ends short of the pad";
     EXPECT_LT(end.z, pad.max().z - 0.5f) << "the line ends beyond the pad, in the plinth";
 
-    const auto there = [&] { return std::hypot(At().x - end.x, At().z - end.z) < 0.3f; };
-    for (float t = 0; t < 15 && !there(); t += DT) {
-        const Vec2 to(end.x - At().x, end.z - At().z);
-        Input::Of(world).SetStick(to / std::max(1.0f, std::hypot(to.x, to.y)));
-        world.Step(DT);
-    }
-    ASSERT_TRUE(there()) << "the digger stopped at (" << At().x << ", " << At().z << ")";
+    // Straight along the line: nothing stands in the way.
+    const Vec2 way(end.x - At().x, end.z - At().z);
+    const float length = std::hypot(way.x, way.y);
+    const auto there = [&] { return std::hypot(At().x - end.x, At().z - end.z) < 0.5f; };
+    ASSERT_TRUE(Steer(way / length, there, length / 7.0f + 1.0f))
+        << "walking straight along the line the digger stopped at (" << At().x << ", " << At().z << ")";
     EXPECT_TRUE(Steer(
         {0, 0}, [&] { return Bag() == 0; }, 5))
         << Bag() << " bones still in the bag";

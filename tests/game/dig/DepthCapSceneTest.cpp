@@ -1,14 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cmath>
 #include <limits>
 #include <vector>
 
-#include "engine/input/Input.h"
-#include "engine/physics/Collider.h"
 #include "engine/ui/Text.h"
-#include "game/dig/Dirt.h"
 #include "game/dig/DirtArea.h"
 #include "game/dig/DirtLevel.h"
 #include "game/dig/LevelManager.h"
@@ -42,37 +38,11 @@ struct DiggerAtTheDepthCap : test::GameScene {
         MoveTo(Top(pit->currentActiveDirtLevel) + Vec3(0.0f, 0.5f, 0.0f));
     }
     static Vec3 Top(const DirtLevel* layer) { return layer->transform()->position(); }
-    Dirt* NearestStanding() const {
-        Dirt* best = nullptr;
-        float bestD = std::numeric_limits<float>::infinity();
-        for (Dirt* d : pit->currentActiveDirtLevel->spawnedDirt) {
-            if (!d->gameObject()->activeSelf() || d->myCollider->isTrigger()) continue;
-            const Vec3 v = d->transform()->position() - At();
-            const float dist = v.x * v.x + v.z * v.z;
-            if (dist < bestD) {
-                bestD = dist;
-                best = d;
-            }
-        }
-        return best;
-    }
-    // Runs at the blocks of the active layer until the pit has recycled it; whether it did in
-    // `seconds`.
-    bool DigOutTheLayer(float seconds = 60) {
-        const DirtLevel* digging = pit->currentActiveDirtLevel;
-        for (float t = 0; t < seconds; t += DT) {
-            if (pit->currentActiveDirtLevel != digging) return true;
-            Vec2 stick(0.0f);
-            if (Dirt* target = NearestStanding()) {
-                const Vec3 v = target->transform()->position() - At();
-                const float len = std::sqrt(v.x * v.x + v.z * v.z);
-                if (len > 0.05f) stick = Vec2(v.x / len, v.z / len);
-            }
-            Input::Of(world).SetStick(stick);
-            world.Step(DT);
+    // Digs the active layer out; notes how low the digger's feet came in the first second.
+    bool DigOutTheLayer() {
+        return GameScene::DigOutTheLayer(pit, 60, [&](float t) {
             if (t < SETTLE) lowest = std::min(lowest, At().y - Top(pit->currentActiveDirtLevel).y);
-        }
-        return false;
+        });
     }
 };
 

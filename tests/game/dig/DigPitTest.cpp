@@ -264,15 +264,15 @@ TEST(DigPit, RestoringADepthPlacesEveryLayerUnderTheActiveOne) {
     EXPECT_FLOAT_EQ(LocalY(r.pit->dirtLevels[1]), -y * 43);
 }
 
-TEST(DigPit, RestoringDepthZeroEmptiesEveryLayerAndLeavesThePitAsBuilt) {
+TEST(DigPit, RestoringDepthZeroLeavesThePitAsBuiltWithItsBones) {
     PitRig r(2, 2);
     r.Initialize();
     Dirt* block = r.pit->dirtLevels[1]->spawnedDirt[0];
     auto* bone = r.w.CreateObject("Bone")->AddComponent<FossilCollectible>();
     block->collectiblesContained.push_back(bone);
     r.pit->SetDirtLevel(0);
-    for (DirtLevel* layer : r.pit->dirtLevels)
-        for (Dirt* d : layer->spawnedDirt) EXPECT_TRUE(d->collectiblesContained.empty());
+    ASSERT_FALSE(block->collectiblesContained.empty());
+    EXPECT_EQ(block->collectiblesContained.back(), bone);
     EXPECT_EQ(r.pit->upperCurrentLevel, 0);
     EXPECT_EQ(r.active(), r.pit->dirtLevels[0]);
     EXPECT_TRUE(r.pit->fullFrame->activeSelf());
