@@ -94,13 +94,15 @@ void SaveManager::Step(M* manager, const char* what, F&& call) {
 
 Routine SaveManager::Loading() {
     const std::string path = SavePath();
+    const float began = Time::time();
     Step(UIManager::instance(), "UIManager.ToggleLoadingScren(true)",
          [](UIManager& ui) { ui.ToggleLoadingScren(true); });
     if (ReadSaveFile(path))
-        HandOverLoadedSave();
+        co_await HandOverLoadedSave();
     else
         StartNewGame();
-    co_await WaitSeconds(LOADING_SECONDS);
+    // The wait counts from the loading screen's first frame, the frames of the handover included.
+    co_await WaitSeconds(std::max(0.0f, LOADING_SECONDS - (Time::time() - began)));
     Step(UIManager::instance(), "UIManager.ToggleLoadingScren(false)",
          [](UIManager& ui) { ui.ToggleLoadingScren(false); });
     Step(GameManager::instance(), "GameManager.OnLoadComplete", [](GameManager& gm) { gm.OnLoadComplete(); });
@@ -182,9 +184,18 @@ SaveLimits SaveManager::Limits() {
     return limits;
 }
 
-void SaveManager::HandOverLoadedSave() {
+Routine SaveManager::HandOverLoadedSave() {
     SaveData& s = *currentSaveFile;
-    Step(LevelManager::instance(), "LevelManager.OnLoad", [&](LevelManager& m) { m.OnLoad(s.levelData); });
+    // A late game rebuilds its sites one a frame behind the loading screen (each is tens of
+    // milliseconds of building), so no frame holds them all.
+    const int sites = s.levelData.levelUnlockedCount;
+    Step(LevelManager::instance(), "LevelManager.OnLoad", [&](LevelManager& m) {
+        if (sites > 0) m.OnLoadSite(s.levelData, 0);
+    });
+    for (int i = 1; i < sites && LevelManager::instance(); ++i) {
+        co_await NextFrame();
+        if (LevelManager* m = LevelManager::instance()) m->OnLoadSite(s.levelData, i);
+    }
     Step(Player::instance(), "Player.OnLoad", [&](Player& m) { m.OnLoad(s.playerData); });
     Step(PlayerController::instance(), "PlayerController.OnLoad",
          [&](PlayerController& m) { m.OnLoad(s.playerData); });

@@ -124,7 +124,7 @@ class SaveManager : public Singleton<SaveManager> {
     void KeepCopyAside(const std::string& path, const std::string& text, const char* tag);
     // What the scene's dig sites allow a loaded save to name.
     static SaveLimits Limits();
-    void HandOverLoadedSave();
+    Routine HandOverLoadedSave();
     void StartNewGame();
     // Records and logs one loading step; a missing manager is logged and its step skipped.
     template <class M, class F>

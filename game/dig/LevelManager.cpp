@@ -41,45 +41,46 @@ void LevelManager::OnNewSave() {
 }
 
 void LevelManager::OnLoad(const LevelSaveData& save) {
-    for (int i = 0; i < save.levelUnlockedCount; ++i) {
-        if (i >= static_cast<int>(activeLevelArea.size())) LoadNewLevel();
-        if (i >= static_cast<int>(activeLevelArea.size())) continue;  // no level data for it
-        Level* level = activeLevelArea[static_cast<size_t>(i)];
-        if (!level) continue;
-        const size_t s = static_cast<size_t>(i);
-        if (level->dirtArea && s < save.dirtAreaSaveDataList.size())
-            level->dirtArea->SetDirtLevel(save.dirtAreaSaveDataList[s].upperDirtLevel);
-        if (s < save.loggedDinoEventList.size())
-            level->myLevelData.loggedDinoEvent = save.loggedDinoEventList[s];
+    for (int i = 0; i < save.levelUnlockedCount; ++i) OnLoadSite(save, i);
+}
 
-        const CheckPointUnlockSaveData unlockAmt = s < save.checkPointUnlockAmtDataList.size()
-                                                       ? save.checkPointUnlockAmtDataList[s]
-                                                       : CheckPointUnlockSaveData{};
-        const CheckPointSubmittedSaveData submitted = s < save.checkPointSubmittedAmtDataList.size()
-                                                          ? save.checkPointSubmittedAmtDataList[s]
-                                                          : CheckPointSubmittedSaveData{};
-        auto flag = [s](const std::vector<bool>& list) { return s < list.size() && list[s]; };
-        for (SubmissionCheckPoint* cp : level->submissionCheckPoints) {
-            if (!cp) continue;
-            if (cp->monument) {
-                cp->LoadUnlocked(flag(save.monumentsUnlocked), unlockAmt.monumentCheckPointAmt);
-                if (cp->unlocked) cp->LoadCollectibleAmt(submitted.monumentCheckPoint);
-            }
-            if (cp->petHub) cp->LoadUnlocked(flag(save.petHubsUnlocked), unlockAmt.petHubCheckPointAmt);
-            if (cp->helperHub) cp->LoadUnlocked(flag(save.helperHubsUnlocked), unlockAmt.helperCheckPointAmt);
-            // A paid level unlocker was hidden already when the next site was rebuilt.
-            if (cp->unlockLevel) cp->LoadUnlocked(false, unlockAmt.bridgeCheckPointAmt);
-            if (cp->earnMoney && !cp->adsStation) cp->LoadCollectibleAmt(submitted.earnMoneyCheckPoint);
+void LevelManager::OnLoadSite(const LevelSaveData& save, int i) {
+    if (i >= static_cast<int>(activeLevelArea.size())) LoadNewLevel();
+    if (i >= static_cast<int>(activeLevelArea.size())) return;  // no level data for it
+    Level* level = activeLevelArea[static_cast<size_t>(i)];
+    if (!level) return;
+    const size_t s = static_cast<size_t>(i);
+    if (level->dirtArea && s < save.dirtAreaSaveDataList.size())
+        level->dirtArea->SetDirtLevel(save.dirtAreaSaveDataList[s].upperDirtLevel);
+    if (s < save.loggedDinoEventList.size()) level->myLevelData.loggedDinoEvent = save.loggedDinoEventList[s];
+
+    const CheckPointUnlockSaveData unlockAmt = s < save.checkPointUnlockAmtDataList.size()
+                                                   ? save.checkPointUnlockAmtDataList[s]
+                                                   : CheckPointUnlockSaveData{};
+    const CheckPointSubmittedSaveData submitted = s < save.checkPointSubmittedAmtDataList.size()
+                                                      ? save.checkPointSubmittedAmtDataList[s]
+                                                      : CheckPointSubmittedSaveData{};
+    auto flag = [s](const std::vector<bool>& list) { return s < list.size() && list[s]; };
+    for (SubmissionCheckPoint* cp : level->submissionCheckPoints) {
+        if (!cp) continue;
+        if (cp->monument) {
+            cp->LoadUnlocked(flag(save.monumentsUnlocked), unlockAmt.monumentCheckPointAmt);
+            if (cp->unlocked) cp->LoadCollectibleAmt(submitted.monumentCheckPoint);
         }
+        if (cp->petHub) cp->LoadUnlocked(flag(save.petHubsUnlocked), unlockAmt.petHubCheckPointAmt);
+        if (cp->helperHub) cp->LoadUnlocked(flag(save.helperHubsUnlocked), unlockAmt.helperCheckPointAmt);
+        // A paid level unlocker was hidden already when the next site was rebuilt.
+        if (cp->unlockLevel) cp->LoadUnlocked(false, unlockAmt.bridgeCheckPointAmt);
+        if (cp->earnMoney && !cp->adsStation) cp->LoadCollectibleAmt(submitted.earnMoneyCheckPoint);
+    }
 
-        if (s < save.aiShopSaveData.size()) {
-            const auto& slots = save.aiShopSaveData[s].aiShopSaveData;
-            AIData& ai = level->myLevelData.levelAIData;
-            for (size_t k = 0; k < slots.size() && k < ai.unlockedList.size(); ++k) {
-                ai.unlockedList[k] = slots[k].unlocked;
-                if (k >= ai.upgradeCount.size()) ai.upgradeCount.resize(k + 1, 0);
-                ai.upgradeCount[k] = slots[k].upgradeCount;
-            }
+    if (s < save.aiShopSaveData.size()) {
+        const auto& slots = save.aiShopSaveData[s].aiShopSaveData;
+        AIData& ai = level->myLevelData.levelAIData;
+        for (size_t k = 0; k < slots.size() && k < ai.unlockedList.size(); ++k) {
+            ai.unlockedList[k] = slots[k].unlocked;
+            if (k >= ai.upgradeCount.size()) ai.upgradeCount.resize(k + 1, 0);
+            ai.upgradeCount[k] = slots[k].upgradeCount;
         }
     }
 }

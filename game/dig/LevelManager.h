@@ -56,6 +56,9 @@ class LevelManager : public Singleton<LevelManager> {
     void Initialize();
     // Restores the unlocked dig sites from the save.
     void OnLoad(const LevelSaveData& data);
+    // Restores site `index` (0 first, then each after the one before it): builds it when it is
+    // not standing yet and hands it its part of the save.
+    void OnLoadSite(const LevelSaveData& data, int index);
     // Sets up the first dig site of a new game.
     void OnNewSave();
     // Starts every dig site's start-up routine.

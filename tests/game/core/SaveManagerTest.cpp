@@ -20,10 +20,14 @@
 #include "engine/input/Input.h"
 #include "engine/platform/Platform.h"
 #include "engine/services/FakeHaptics.h"
+#include "engine/ui/Image.h"
 #include "game/core/GameManager.h"
+#include "game/dig/DirtArea.h"
+#include "game/dig/Level.h"
 #include "game/dig/LevelManager.h"
 #include "game/tutorial/TutorialManager.h"
 #include "game/ui/SaveNotice.h"
+#include "game/ui/UIManager.h"
 #include "support/ReadOnlyFolder.h"
 #include "support/TestDataDir.h"
 
@@ -118,13 +122,17 @@ struct SaveScene : ::testing::Test {
 
     std::string path() const { return data / "PlayerSave"; }
 
-    // Builds the game scene in a new world and runs its first frame (start-up and loading).
-    void StartGame() {
+    // Builds the game scene in a new world and runs its first frame (start-up and loading), then,
+    // unless told not to, a frame for each further dig site of the save, which are rebuilt one a
+    // frame: the save is then handed over whole.
+    void StartGame(bool wholeHandover = true) {
         world.reset();
         world = std::make_unique<World>();
         content::RegisterScenes(*world);
         ASSERT_TRUE(world->LoadSceneNow(content::GAME_SCENE));
         world->Step(DT);
+        for (int site = 1; wholeHandover && site < sm().currentSaveFile->levelData.levelUnlockedCount; ++site)
+            world->Step(DT);
     }
     SaveManager& sm() { return *SaveManager::instance(); }
     void ClearDataDir() {
@@ -156,14 +164,20 @@ TEST_F(SaveScene, LoadingHandsTheRecordsOverInOrderThenWaitsOnePointTwoFiveSecon
         fs::remove(path());
         const SaveData saved = SaveWithSites(2);
         if (c.fileExists) WriteFile(path(), saved.ToJson());
-        StartGame();
+        StartGame(/*wholeHandover=*/false);
+        const uint64_t firstFrame = world->frameCount();
+        if (c.fileExists) {
+            // The second site is rebuilt on the next frame, and the other records follow it.
+            EXPECT_EQ(sm().loadingSteps(), std::vector<std::string>(c.steps.begin(), c.steps.begin() + 2));
+            world->Step(DT);
+        }
         EXPECT_EQ(sm().loadingSteps(), c.steps) << c.name;
         if (c.fileExists) {
             EXPECT_EQ(*sm().currentSaveFile, saved) << c.name;
             EXPECT_EQ(ReadFile(path()), saved.ToJson()) << "loading alone does not write";
         }
-        const uint64_t firstFrame = world->frameCount();
-        world->Run(SaveManager::LOADING_SECONDS - DT, DT);
+        // The wait counts from the loading screen's first frame.
+        while (world->frameCount() < firstFrame + 74) world->Step(DT);
         EXPECT_EQ(sm().loadingSteps().size(), c.steps.size()) << c.name << ": still loading";
         world->Step(DT);
         std::vector<std::string> all = c.steps;
@@ -173,6 +187,31 @@ TEST_F(SaveScene, LoadingHandsTheRecordsOverInOrderThenWaitsOnePointTwoFiveSecon
         world->Run(2.0f, DT);
         EXPECT_EQ(sm().loadingSteps().size(), all.size()) << c.name << ": loading runs once";
     }
+}
+
+TEST_F(SaveScene, AFourSiteSaveRebuildsOneSiteAFrameBehindTheLoadingScreenAndLosesNothing) {
+    const SaveData saved = SaveWithSites(4);
+    WriteFile(path(), saved.ToJson());
+    StartGame(/*wholeHandover=*/false);
+    LevelManager& sites = *LevelManager::instance();
+    GameObject* loadingScreen = UIManager::instance()->loadingPanel->gameObject();
+    for (size_t standing = 1; standing <= 4; ++standing) {
+        EXPECT_EQ(sites.activeLevelArea.size(), standing) << "frame " << standing;
+        EXPECT_TRUE(loadingScreen->activeSelf()) << "frame " << standing;
+        EXPECT_EQ(sm().loadingSteps().size(), standing < 4 ? 2u : LOADED_STEPS.size())
+            << "frame " << standing;
+        if (standing < 4) world->Step(DT);
+    }
+    EXPECT_EQ(sm().loadingSteps(), LOADED_STEPS);
+    for (size_t i = 0; i < 4; ++i)
+        EXPECT_EQ(sites.activeLevelArea[i]->dirtArea->upperCurrentLevel, 5 + static_cast<int>(i))
+            << "site " << i;
+    EXPECT_EQ(*sm().currentSaveFile, saved);
+    EXPECT_EQ(ReadFile(path()), saved.ToJson()) << "nothing written while the sites were rebuilt";
+    world->Run(SaveManager::LOADING_SECONDS - 4 * DT, DT);
+    EXPECT_FALSE(GameManager::instance()->loadComplete()) << "the wait counts from the first frame";
+    world->Step(DT);
+    EXPECT_TRUE(GameManager::instance()->loadComplete());
 }
 
 TEST_F(SaveScene, HelperRecordsOfSixAndTwoSlotsLoadAsFourWithoutRepair) {
