@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Sets up, builds and runs the whole test suite headless: the unit and scene tests, then the
-# suite and headless games under the address and undefined-behaviour sanitizers (build-asan/)
+# Sets up, builds and runs the whole test suite headless: the unit and scene tests, the bot's
+# long run onto the fourth site, then the suite and headless games under the address and undefined-behaviour sanitizers (build-asan/)
 # and the adverts under the thread sanitizer (build-tsan/). Alongside them, in a second lane, the
 # bounded run of the save loader's fuzz target (clang build in build-fuzz/) and the browser build
 # played in headless Chromium (build-web/): each lane leaves a core idle at times (a configure
@@ -45,6 +45,11 @@ export SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=offscreen
 stage "running the test suite"
 ctest --test-dir "$BUILD_DIR" --output-on-failure -j"${TEST_JOBS:-$(nproc)}" "$@"
 [ $# -eq 0 ] || exit 0
+
+# The bot's long run from a new game onto the fourth site (about a minute of one core): here,
+# not in every landing's suite, where it skips.
+stage "the bot's long run onto the fourth site"
+BF_AUTOPLAY_LONG=1 ctest --test-dir "$BUILD_DIR" --output-on-failure -R '^Autoplay\.Long'
 
 stage "the sanitized build, its suite and games, then the thread sanitizer"
 bash scripts/sanitize.sh

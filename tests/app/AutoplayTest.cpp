@@ -80,8 +80,8 @@ TEST_F(Autoplay, ANewGameCompletesTheFirstSitesTutorialWithinHalfAnHour) {
     EXPECT_NE(Log().find("the science lab of site 0 is complete"), std::string::npos);
 }
 
-// The long run (BF_AUTOPLAY_LONG=1, about a minute): from a new game through the first three
-// sites onto the fourth, with helpers hired and pets worn on the way.
+// The long run, in scripts/test.sh after the suite (BF_AUTOPLAY_LONG=1, about a minute): from a
+// new game through the first three sites onto the fourth, with helpers hired and pets worn.
 TEST_F(Autoplay, LongFromANewGameItReachesTheFourthSite) {
     if (!std::getenv("BF_AUTOPLAY_LONG")) GTEST_SKIP() << "set BF_AUTOPLAY_LONG=1 for the long run";
     ASSERT_EQ(Run({"--headless", "--no-ads", "--autoplay", "--seconds", "6000", "--data-dir", dir.path()}),
