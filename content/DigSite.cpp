@@ -541,23 +541,23 @@ void BuildFrames(World& w, Transform* site, game::DirtArea* pit) {
     pit->frontRightCollider = corner->gameObject();
 }
 
-constexpr float SHAFT_WALL_PIECE = 40.0f;
+// The shaft's walls, down past the deepest the pit goes; on once digging has begun.
+// The shaft's walls are stacked from pieces this tall: a single box 2010 tall and 2 thick gives
+// the physics contacts so far off that a digger running into a corner of the shaft was thrown
+// through the wall, up or down by tens of units, and left outside the pit for good.
+constexpr float SHAFT_WALL_PIECE = 50.0f;
 
-// The shaft's walls, down past the deepest the pit goes; on once digging has begun. Each wall
-// is a stack of boxes a few dozen units tall: against one box two thousand units tall the
-// physics' contact depths lose their precision, and a digger pressed against the wall by a
-// block could be pushed into it and out through its far side.
 GameObject* BuildShaftWalls(World& w, Transform* site) {
     GameObject* walls = Empty(w, "SideColliders", site);
-    const float h = L::PIT_HALF, t = 2.0f;
-    const int pieces = static_cast<int>(std::ceil(L::SHAFT_DEPTH / SHAFT_WALL_PIECE));
+    const float h = L::PIT_HALF, d = L::SHAFT_DEPTH, t = 2.0f;
+    const int pieces = static_cast<int>(std::ceil(d / SHAFT_WALL_PIECE));
+    const float tall = d / static_cast<float>(pieces);
     for (int i = 0; i < pieces; ++i) {
-        const float d = SHAFT_WALL_PIECE;
-        const float y = -2.0f - d * (static_cast<float>(i) + 0.5f);  // under the turf's own solid edge
-        Solid(w, "WallFront", walls->transform(), {0.0f, y, -h - t * 0.5f}, {2 * h + 2 * t, d, t});
-        Solid(w, "WallBack", walls->transform(), {0.0f, y, h + t * 0.5f}, {2 * h + 2 * t, d, t});
-        Solid(w, "WallLeft", walls->transform(), {-h - t * 0.5f, y, 0.0f}, {t, d, 2 * h});
-        Solid(w, "WallRight", walls->transform(), {h + t * 0.5f, y, 0.0f}, {t, d, 2 * h});
+        const float y = -2.0f - tall * (static_cast<float>(i) + 0.5f);  // under the turf's own solid edge
+        Solid(w, "WallFront", walls->transform(), {0.0f, y, -h - t * 0.5f}, {2 * h + 2 * t, tall, t});
+        Solid(w, "WallBack", walls->transform(), {0.0f, y, h + t * 0.5f}, {2 * h + 2 * t, tall, t});
+        Solid(w, "WallLeft", walls->transform(), {-h - t * 0.5f, y, 0.0f}, {t, tall, 2 * h});
+        Solid(w, "WallRight", walls->transform(), {h + t * 0.5f, y, 0.0f}, {t, tall, 2 * h});
     }
     walls->SetActive(false);
     return walls;

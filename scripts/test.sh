@@ -25,14 +25,18 @@ log=$BUILD_DIR/alongside.log
 if [ $# -eq 0 ]; then
   mkdir -p "$BUILD_DIR"
   stage "the fuzz run, then the browser build and its test, start alongside (output: $log)"
-  # A process group of its own, so that a failure here stops all of it.
-  setsid bash -c 'set -e; echo "alongside: the fuzz run ($(date -u +%T))"; bash scripts/fuzz.sh
+  # In the same process group, so that an interrupt or a kill of the run reaches it too; when
+  # the main lane below fails, this one is stopped with every process under it.
+  bash -c 'set -e; echo "alongside: the fuzz run ($(date -u +%T))"; bash scripts/fuzz.sh
     echo "alongside: the browser build and test ($(date -u +%T))"; bash scripts/web-test.sh
     echo "alongside: done ($(date -u +%T))"' >"$log" 2>&1 </dev/null &
   alongside=$!
-  trap '[ -z "$alongside" ] || kill -- -"$alongside" 2>/dev/null || true' EXIT
-  trap 'exit 130' INT
-  trap 'exit 143' TERM
+  stop_tree() {
+    local child
+    for child in $(cat /proc/"$1"/task/*/children 2>/dev/null); do stop_tree "$child"; done
+    kill "$1" 2>/dev/null || true
+  }
+  trap '[ -z "$alongside" ] || stop_tree "$alongside"' EXIT
 fi
 
 stage "building"

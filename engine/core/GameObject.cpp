@@ -16,6 +16,7 @@ void GameObject::AttachComponent(std::unique_ptr<Component> c) {
     c->gameObject_ = this;
     Component* raw = c.get();
     components_.push_back(std::move(c));
+    transform_.TouchStructure();
     world_->RegisterComponent(raw);
 }
 
@@ -33,6 +34,7 @@ void GameObject::RefreshActive() {
     bool now = activeSelf_ && parentActive;
     if (now != activeInHierarchy_) {
         activeInHierarchy_ = now;
+        transform_.TouchStructure();
         // Copy: callbacks may add components.
         std::vector<Component*> comps;
         comps.reserve(components_.size());

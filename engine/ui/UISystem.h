@@ -76,7 +76,8 @@ class UISystem : public Subsystem {
         Mat4 world;  // the graphic's local-to-world matrix
     };
     std::vector<Canvas*> SortedRoots(bool screenOnly) const;
-    void FaceCamera(Transform* t) const;
+    void FaceCamera(Canvas* c, const Vec3& eye, const Vec3& up) const;
+    static void LayOut(Canvas* c);
     void Collect(Canvas* c, GameObject* go, std::vector<Drawn>& out) const;
     void Collect(Canvas* c, GameObject* go, const Mat4& parentMatrix, std::vector<Drawn>& out) const;
     void SendPointer(GameObject* target, int kind, const PointerEventData& e);
