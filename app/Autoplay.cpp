@@ -79,9 +79,19 @@ bool PitBounds(game::Level* site, Vec2& lo, Vec2& hi) {
     if (!layer || layer->spawnedDirt.empty()) return false;
     lo = Vec2(std::numeric_limits<float>::max());
     hi = Vec2(std::numeric_limits<float>::lowest());
+    // The blocks of a layer share one parent: its world matrix is made once, not once a block
+    // (the same arithmetic as Transform::position, asked several times a frame).
+    const Transform* parent = nullptr;
+    Mat4 parentToWorld(1.0f);
     for (game::Dirt* dirt : layer->spawnedDirt) {
         if (!dirt) continue;
-        const Vec3 q = dirt->transform()->position();
+        const Transform* t = dirt->transform();
+        if (t->parent() && t->parent() != parent) {
+            parent = t->parent();
+            parentToWorld = parent->localToWorldMatrix();
+        }
+        const Vec3 q =
+            t->parent() ? Vec3(parentToWorld * Vec4(t->localPosition(), 1.0f)) : t->localPosition();
         lo = glm::min(lo, Vec2(q.x, q.z) - Vec2(1.0f));
         hi = glm::max(hi, Vec2(q.x, q.z) + Vec2(1.0f));
     }

@@ -134,6 +134,16 @@ void Animator::Tick(float dt) {
         break;
     }
 
+    const AnimationClip& playing = states_[static_cast<size_t>(current_)];
+    // A still loop with nothing to raise, begun before this frame: only its clock runs.
+    if (playing.still && playing.loop && playing.events.empty() && !entered_ && playing.length > 0) {
+        time_ += dt * speed;
+        int wraps = 0;
+        for (; time_ >= playing.length && wraps < MAX_WRAPS_PER_TICK; ++wraps) time_ -= playing.length;
+        if (wraps == MAX_WRAPS_PER_TICK) time_ = std::fmod(time_, playing.length);
+        return;
+    }
+
     const int state = current_;
     // By value: an event handler may add states and move the list.
     const float length = states_[static_cast<size_t>(state)].length;
