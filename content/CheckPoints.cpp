@@ -568,8 +568,9 @@ void DressScienceLab(World& w, game::SubmissionCheckPoint& cp) {
     cp.monumentRewardMultiplier = CheckPointPrices().monumentRewardMultiplier;
     cp.earnMoneySpeechBubbleStrings = ScienceLabSpeech();
     cp.unlockCollider = Volume(cp.gameObject(), Vec3(0, 1.5f, LAB_PAD_Z), Vec3(3.0f, 3.0f, 2.4f));
-    UnlockDisplay(w, cp, "SCIENCE LAB", ICON_LOCK, Vec3(0, UNLOCK_SIGN_AT.y, LAB_PAD_Z + 3.4f),
-                  Vec3(0, 0, LAB_PAD_Z));
+    // The price sign hangs high over the pad's far edge: the line to it ends over the pad, and
+    // the name tag of the digger on the pad floats below it.
+    UnlockDisplay(w, cp, "SCIENCE LAB", ICON_LOCK, Vec3(0, 6.0f, LAB_PAD_Z + 1.0f), Vec3(0, 0, LAB_PAD_Z));
     cp.monumentUnlockCanvas = cp.unlockers;
 
     GameObject* hall = Empty(w, "Hall", t, Vec3(0, 0, 1.0f));

@@ -542,14 +542,23 @@ void BuildFrames(World& w, Transform* site, game::DirtArea* pit) {
 }
 
 // The shaft's walls, down past the deepest the pit goes; on once digging has begun.
+// The shaft's walls are stacked from pieces this tall: a single box 2010 tall and 2 thick gives
+// the physics contacts so far off that a digger running into a corner of the shaft was thrown
+// through the wall, up or down by tens of units, and left outside the pit for good.
+constexpr float SHAFT_WALL_PIECE = 50.0f;
+
 GameObject* BuildShaftWalls(World& w, Transform* site) {
     GameObject* walls = Empty(w, "SideColliders", site);
     const float h = L::PIT_HALF, d = L::SHAFT_DEPTH, t = 2.0f;
-    const float y = -2.0f - d * 0.5f;  // under the turf's own solid edge
-    Solid(w, "WallFront", walls->transform(), {0.0f, y, -h - t * 0.5f}, {2 * h + 2 * t, d, t});
-    Solid(w, "WallBack", walls->transform(), {0.0f, y, h + t * 0.5f}, {2 * h + 2 * t, d, t});
-    Solid(w, "WallLeft", walls->transform(), {-h - t * 0.5f, y, 0.0f}, {t, d, 2 * h});
-    Solid(w, "WallRight", walls->transform(), {h + t * 0.5f, y, 0.0f}, {t, d, 2 * h});
+    const int pieces = static_cast<int>(std::ceil(d / SHAFT_WALL_PIECE));
+    const float tall = d / static_cast<float>(pieces);
+    for (int i = 0; i < pieces; ++i) {
+        const float y = -2.0f - tall * (static_cast<float>(i) + 0.5f);  // under the turf's own solid edge
+        Solid(w, "WallFront", walls->transform(), {0.0f, y, -h - t * 0.5f}, {2 * h + 2 * t, tall, t});
+        Solid(w, "WallBack", walls->transform(), {0.0f, y, h + t * 0.5f}, {2 * h + 2 * t, tall, t});
+        Solid(w, "WallLeft", walls->transform(), {-h - t * 0.5f, y, 0.0f}, {t, tall, 2 * h});
+        Solid(w, "WallRight", walls->transform(), {h + t * 0.5f, y, 0.0f}, {t, tall, 2 * h});
+    }
     walls->SetActive(false);
     return walls;
 }

@@ -36,12 +36,7 @@ done
 sanitized() { LD_PRELOAD="${preload[*]}" "$@"; }
 
 start=$(date +%s)
-# The long bot run (label "long") is left to the plain build: sanitized it would take many minutes.
-if [ $# -eq 0 ]; then
-  sanitized ctest --test-dir "$ASAN_DIR" --output-on-failure -j"${TEST_JOBS:-$(nproc)}" -LE long
-else
-  sanitized ctest --test-dir "$ASAN_DIR" --output-on-failure -j"${TEST_JOBS:-$(nproc)}" "$@"
-fi
+sanitized ctest --test-dir "$ASAN_DIR" --output-on-failure -j"${TEST_JOBS:-$(nproc)}" "$@"
 echo "sanitize: the test suite passed in $(($(date +%s) - start)) s"
 [ $# -eq 0 ] || exit 0
 

@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
-# Sets up, builds and runs the whole test suite headless: the unit and scene tests, then the
-# suite and headless games under the address and undefined-behaviour sanitizers (build-asan/)
-# and the adverts under the thread sanitizer (build-tsan/). Alongside them, in a second lane, the
-# bounded run of the save loader's fuzz target (clang build in build-fuzz/) and the browser build
-# played in headless Chromium (build-web/): each lane leaves a core idle at times (a configure
-# running its checks one by one, a fuzz run, a game played on one thread) that the other fills.
-# The second lane's output goes to build/alongside.log and is printed when it ends.
+# Sets up, builds and runs the whole test suite headless: the unit and scene tests, the bot's
+# long run onto the fourth site, then the suite and headless games under the address and
+# undefined-behaviour sanitizers (build-asan/) and the adverts under the thread sanitizer
+# (build-tsan/). Alongside them, in a second lane, the bounded run of the save loader's fuzz
+# target (clang build in build-fuzz/) and the browser build played in headless Chromium
+# (build-web/): each lane leaves a core idle at times (a configure running its checks one by
+# one, a fuzz run, a game played on one thread) that the other fills. The second lane's output
+# goes to build/alongside.log and is printed when it ends.
 # Arguments go to ctest and skip the fuzz, sanitizer and browser runs (for example:
 # bash scripts/test.sh -R Save).
 set -euo pipefail
@@ -25,14 +26,18 @@ log=$BUILD_DIR/alongside.log
 if [ $# -eq 0 ]; then
   mkdir -p "$BUILD_DIR"
   stage "the fuzz run, then the browser build and its test, start alongside (output: $log)"
-  # A process group of its own, so that a failure here stops all of it.
-  setsid bash -c 'set -e; echo "alongside: the fuzz run ($(date -u +%T))"; bash scripts/fuzz.sh
+  # In the same process group, so that an interrupt or a kill of the run reaches it too; when
+  # the main lane below fails, this one is stopped with every process under it.
+  bash -c 'set -e; echo "alongside: the fuzz run ($(date -u +%T))"; bash scripts/fuzz.sh
     echo "alongside: the browser build and test ($(date -u +%T))"; bash scripts/web-test.sh
     echo "alongside: done ($(date -u +%T))"' >"$log" 2>&1 </dev/null &
   alongside=$!
-  trap '[ -z "$alongside" ] || kill -- -"$alongside" 2>/dev/null || true' EXIT
-  trap 'exit 130' INT
-  trap 'exit 143' TERM
+  stop_tree() {
+    local child
+    for child in $(cat /proc/"$1"/task/*/children 2>/dev/null); do stop_tree "$child"; done
+    kill "$1" 2>/dev/null || true
+  }
+  trap '[ -z "$alongside" ] || stop_tree "$alongside"' EXIT
 fi
 
 stage "building"
@@ -41,6 +46,11 @@ export SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=offscreen
 stage "running the test suite"
 ctest --test-dir "$BUILD_DIR" --output-on-failure -j"${TEST_JOBS:-$(nproc)}" "$@"
 [ $# -eq 0 ] || exit 0
+
+# The bot's long run from a new game onto the fourth site (about a minute of one core): here,
+# not in every landing's suite, where it skips.
+stage "the bot's long run onto the fourth site"
+BF_AUTOPLAY_LONG=1 ctest --test-dir "$BUILD_DIR" --output-on-failure -R '^Autoplay\.Long'
 
 stage "the sanitized build, its suite and games, then the thread sanitizer"
 bash scripts/sanitize.sh

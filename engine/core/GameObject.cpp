@@ -16,6 +16,7 @@ void GameObject::AttachComponent(std::unique_ptr<Component> c) {
     c->gameObject_ = this;
     Component* raw = c.get();
     components_.push_back(std::move(c));
+    transform_.TouchStructure();
     world_->RegisterComponent(raw);
 }
 
@@ -33,6 +34,7 @@ void GameObject::RefreshActive() {
     bool now = activeSelf_ && parentActive;
     if (now != activeInHierarchy_) {
         activeInHierarchy_ = now;
+        transform_.TouchStructure();
         // Copy: callbacks may add components.
         std::vector<Component*> comps;
         comps.reserve(components_.size());
@@ -51,8 +53,6 @@ void GameObject::RefreshActive() {
     for (Transform* k : kids) k->gameObject()->RefreshActive();
 }
 
-Transform* Component::transform() const { return gameObject_->transform(); }
-
 void Component::SetEnabled(bool e) {
     if (enabled_ == e) return;
     enabled_ = e;
@@ -62,12 +62,6 @@ void Component::SetEnabled(bool e) {
     else
         gameObject_->world()->DeactivateComponent(this);
 }
-
-bool Component::isActiveAndEnabled() const {
-    return enabled_ && !destroyed_ && gameObject_ && gameObject_->activeInHierarchy();
-}
-
-bool Component::destroyed() const { return destroyed_ || (gameObject_ && gameObject_->destroyed()); }
 
 bool Component::CompareTag(std::string_view tag) const { return gameObject_->CompareTag(tag); }
 

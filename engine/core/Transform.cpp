@@ -36,6 +36,11 @@ void Transform::SetRotation(const Quat& q) {
     Touch();
 }
 
+void Transform::TouchStructure() {
+    const uint64_t s = ++stampCounter_;
+    for (Transform* t = this; t; t = t->parent_) t->structureStamp_ = s;
+}
+
 uint64_t Transform::worldChangeStamp() const {
     uint64_t s = stamp_;
     for (const Transform* t = parent_; t; t = t->parent_) s = std::max(s, t->stamp_);
@@ -67,6 +72,7 @@ Transform* Transform::root() {
 
 void Transform::DetachFromParent() {
     if (!parent_) return;
+    parent_->TouchStructure();
     auto& sib = parent_->children_;
     sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
     parent_ = nullptr;
@@ -83,6 +89,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     parent_ = newParent;
     if (parent_) parent_->children_.push_back(this);
     Touch();
+    TouchStructure();
     if (worldPositionStays) {
         SetPosition(wp);
         SetRotation(wr);
@@ -106,6 +113,7 @@ void Transform::SetSiblingIndex(int index) {
     sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
     index = std::clamp(index, 0, static_cast<int>(sib.size()));
     sib.insert(sib.begin() + index, this);
+    parent_->TouchStructure();
 }
 
 void Transform::SetAsLastSibling() {

@@ -72,6 +72,12 @@ public:
     // without comparing poses.
     uint64_t changeStamp() const { return stamp_; }
     uint64_t worldChangeStamp() const;
+    // Takes a new stamp whenever the shape of the subtree changes: an object in it (this one
+    // included) is added, removed, reordered, activated or deactivated, or gains or loses a
+    // component. Poses do not count. The UI keeps its walk of a canvas's elements while it holds.
+    uint64_t structureStamp() const { return structureStamp_; }
+    // Stamps this transform and every parent above it with a new structure stamp.
+    void TouchStructure();
 
     Transform* parent() const { return parent_; }
     Transform* root();
@@ -102,6 +108,7 @@ private:
     Quat localRotation_{1, 0, 0, 0};
     Vec3 localScale_{1.0f};
     uint64_t stamp_ = ++stampCounter_;
+    uint64_t structureStamp_ = stamp_;
 };
 
 }  // namespace bf

@@ -168,6 +168,7 @@ GameObject* World::CreateObject(std::string name, Transform* parent) {
         go->transform_.parent_ = parent;
         parent->children_.push_back(&go->transform_);
         go->activeInHierarchy_ = parent->gameObject()->activeInHierarchy();
+        go->transform_.TouchStructure();
     }
     return go;
 }
@@ -247,6 +248,7 @@ void World::FlushPendingAwake() {
 
 void World::MarkDestroyed(GameObject* go) {
     go->destroyed_ = true;
+    go->transform_.TouchStructure();
     for (Transform* k : go->transform_.children()) MarkDestroyed(k->gameObject());
 }
 
@@ -259,6 +261,7 @@ void World::Destroy(GameObject* go) {
 void World::Destroy(Component* c) {
     if (!c || c->destroyed_) return;
     c->destroyed_ = true;
+    c->gameObject()->transform()->TouchStructure();
     componentDestroyQueue_.push_back(c);
 }
 

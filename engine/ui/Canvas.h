@@ -1,10 +1,12 @@
 #pragma once
+#include <cstdint>
+#include <vector>
+
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/ui/RectTransform.h"
 
 namespace bf {
-
-class RectTransform;
 
 // The root of a tree of UI elements.
 //
@@ -45,6 +47,26 @@ class Canvas : public Component {
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
+
+  private:
+    friend class UISystem;
+    // The layout's walk of the tree, kept while the tree's structure stamp holds: the active
+    // elements top-down, each with the index of its parent element (-1: its parent is not one).
+    struct Element {
+        RectTransform* rect;
+        int parent;
+    };
+    std::vector<Element> elements_;
+    std::vector<Rect> rects_;
+    uint64_t elementsStamp_ = 0;
+    // Whether it is a root canvas, as of the structure stamp of the top of its tree.
+    mutable const Transform* rootCheckTop_ = nullptr;
+    mutable uint64_t rootCheckStamp_ = 0;
+    mutable bool rootCheck_ = true;
+    // Where the camera was when a world-space canvas last turned to it.
+    Vec3 facedEye_{0.0f};
+    Vec3 facedUp_{0.0f};
+    uint64_t facedStamp_ = 0;
 };
 
 // Turns `t` so its forward axis runs along the line from `eye` through it: seen from the eye,

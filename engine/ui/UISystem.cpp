@@ -18,25 +18,17 @@ namespace bf {
 namespace {
 enum PointerKind { DOWN, UP, CLICK };
 
-// Top-down, each element's rectangle handed to its children: one step per element. Inactive
+// The active elements of a tree, top-down, each with the index of its parent element. Inactive
 // subtrees wait: an element laid out before is placed again when it is activated.
-void SyncTree(GameObject* go, const Rect* parentRect) {
+template <class Element>
+void CollectElements(GameObject* go, int parent, std::vector<Element>& out) {
     if (!go->activeInHierarchy()) return;
-    Rect own;
-    const Rect* forChildren = nullptr;
+    int own = -1;  // below an object that is not an element, children have no parent rectangle
     if (auto* r = go->GetComponent<RectTransform>()) {
-        own = r->SyncIn(parentRect);
-        forChildren = &own;
+        own = static_cast<int>(out.size());
+        out.push_back({r, parent});
     }
-    for (Transform* k : go->transform()->children()) SyncTree(k->gameObject(), forChildren);
-}
-
-void SyncTree(GameObject* root) {
-    RectTransform* parent = nullptr;
-    if (auto* r = root->GetComponent<RectTransform>()) parent = r->parentRect();
-    Rect parentRect;
-    if (parent) parentRect = parent->rect();
-    SyncTree(root, parent ? &parentRect : nullptr);
+    for (Transform* k : go->transform()->children()) CollectElements(k->gameObject(), own, out);
 }
 
 Mat4 LocalMatrix(const Transform* t) {
@@ -95,42 +87,86 @@ void UISystem::OnPhase(Phase phase, float) {
 
 std::vector<Canvas*> UISystem::SortedRoots(bool screenOnly) const {
     std::vector<Canvas*> roots;
+    SortedRoots(screenOnly, roots);
+    return roots;
+}
+
+void UISystem::SortedRoots(bool screenOnly, std::vector<Canvas*>& roots) const {
+    roots.clear();
     for (Canvas* c : canvases_) {
         if (!c->isActiveAndEnabled() || !c->isRootCanvas()) continue;
         if (screenOnly && c->renderMode != Canvas::RenderMode::ScreenSpace) continue;
         roots.push_back(c);
     }
-    std::stable_sort(roots.begin(), roots.end(),
-                     [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
-    return roots;
+    auto byOrder = [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; };
+    if (!std::is_sorted(roots.begin(), roots.end(), byOrder)) std::stable_sort(roots.begin(), roots.end(), byOrder);
 }
 
 void UISystem::Layout() {
     Vec2 screen(static_cast<float>(Screen::width), static_cast<float>(Screen::height));
-    for (Canvas* c : SortedRoots(false)) {
+    Renderer* renderer = world_.TryGet<Renderer>();
+    Camera* cam = renderer ? renderer->mainCamera() : nullptr;
+    const Vec3 eye = cam ? cam->transform()->position() : Vec3(0.0f);
+    const Vec3 up = cam ? cam->transform()->up() : Vec3(0.0f);
+    // The list's storage is kept from frame to frame (taken while in use, should a layout
+    // start another).
+    std::vector<Canvas*> roots;
+    roots.swap(layoutRoots_);
+    SortedRoots(false, roots);
+    for (Canvas* c : roots) {
         if (c->renderMode == Canvas::RenderMode::ScreenSpace) {
             float s = c->scaleFactor();
             RectTransform* rt = c->rectTransform();
             rt->anchorMin = rt->anchorMax = Vec2(0.0f);
             rt->pivot = Vec2(0.5f);
             rt->sizeDelta = screen / s;
-            // Screen canvases are roots: their local frame is the screen's.
+            // Screen canvases are roots: their local frame is the screen's (set again only when
+            // something moved it, so the tree's change stamps hold while nothing changes).
             Transform* t = c->transform();
-            t->SetLocalRotation(Math::Identity());
-            t->SetLocalScale(Vec3(s, s, 1.0f));
+            if (t->localRotation() != Math::Identity()) t->SetLocalRotation(Math::Identity());
+            if (t->localScale() != Vec3(s, s, 1.0f)) t->SetLocalScale(Vec3(s, s, 1.0f));
             rt->SetAnchoredPosition(screen * 0.5f);
-        } else if (c->faceCamera) {
-            FaceCamera(c->transform());
+        } else if (c->faceCamera && cam) {
+            FaceCamera(c, eye, up);
         }
-        SyncTree(c->gameObject());
+        LayOut(c);
+    }
+    layoutRoots_.swap(roots);
+}
+
+// Top-down, each element's rectangle handed to its children: one step per element, over the
+// walk the canvas keeps while its tree keeps its shape.
+void UISystem::LayOut(Canvas* c) {
+    Transform* root = c->transform();
+    if (c->elementsStamp_ != root->structureStamp() || c->elements_.empty()) {
+        c->elements_.clear();
+        CollectElements(c->gameObject(), -1, c->elements_);
+        c->elementsStamp_ = root->structureStamp();
+    }
+    const size_t n = c->elements_.size();
+    if (n == 0) return;
+    // The root element lies in its parent's rectangle when its parent is an element.
+    Rect rootParent;
+    RectTransform* outer = c->elements_.front().rect->parentRect();
+    if (outer) rootParent = outer->rect();
+    c->rects_.resize(n);
+    for (size_t i = 0; i < n; ++i) {
+        const Canvas::Element& e = c->elements_[i];
+        const Rect* parentRect = e.parent >= 0       ? &c->rects_[static_cast<size_t>(e.parent)]
+                                 : (i == 0 && outer) ? &rootParent
+                                                     : nullptr;
+        c->rects_[i] = e.rect->SyncIn(parentRect);
     }
 }
 
-void UISystem::FaceCamera(Transform* t) const {
-    Renderer* r = world_.TryGet<Renderer>();
-    Camera* cam = r ? r->mainCamera() : nullptr;
-    if (!cam) return;
-    FaceAwayFrom(t, cam->transform()->position(), cam->transform()->up());
+// Turns a world-space canvas to the camera when the camera or the canvas moved since it last did.
+void UISystem::FaceCamera(Canvas* c, const Vec3& eye, const Vec3& up) const {
+    Transform* t = c->transform();
+    if (c->facedStamp_ == t->worldChangeStamp() && c->facedEye_ == eye && c->facedUp_ == up) return;
+    FaceAwayFrom(t, eye, up);
+    c->facedEye_ = eye;
+    c->facedUp_ = up;
+    c->facedStamp_ = t->worldChangeStamp();
 }
 
 void UISystem::Collect(Canvas* c, GameObject* go, std::vector<Drawn>& out) const {

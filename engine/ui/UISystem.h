@@ -76,7 +76,9 @@ class UISystem : public Subsystem {
         Mat4 world;  // the graphic's local-to-world matrix
     };
     std::vector<Canvas*> SortedRoots(bool screenOnly) const;
-    void FaceCamera(Transform* t) const;
+    void SortedRoots(bool screenOnly, std::vector<Canvas*>& out) const;
+    void FaceCamera(Canvas* c, const Vec3& eye, const Vec3& up) const;
+    static void LayOut(Canvas* c);
     void Collect(Canvas* c, GameObject* go, std::vector<Drawn>& out) const;
     void Collect(Canvas* c, GameObject* go, const Mat4& parentMatrix, std::vector<Drawn>& out) const;
     void SendPointer(GameObject* target, int kind, const PointerEventData& e);
@@ -85,6 +87,7 @@ class UISystem : public Subsystem {
 
     World& world_;
     std::vector<Canvas*> canvases_;
+    std::vector<Canvas*> layoutRoots_;  // the layout's sorted roots, kept for their storage
     std::vector<FloatingJoystick*> joysticks_;
     UiDrawList drawList_;
     bool drawListFresh_ = false;

@@ -139,3 +139,76 @@ TEST_F(WorldCanvas, DrawsInTheWorldAndTakesNoPresses) {
     // The centre of the screen shows the tag, yet a press there is not the UI's.
     EXPECT_FALSE(UISystem::Of(world).IsPointerOverUI(Vec2(270, 585)));
 }
+
+TEST_F(WorldCanvas, TurnsAgainOnlyWhenTheCameraOrTheTagMoved) {
+    // The tag rides on a character.
+    GameObject* character = world.CreateObject("Character");
+    canvas->transform()->SetParent(character->transform(), false);
+    Look(Vec3(0, 5, -10), Vec3(0, 0, 0));
+    Step();
+    const uint64_t faced = canvas->transform()->changeStamp();
+    Step();
+    Step();
+    EXPECT_EQ(canvas->transform()->changeStamp(), faced);  // nothing moved: left as it was
+
+    // The character walks: the tag turns to the camera from where it now is.
+    character->transform()->SetPosition(Vec3(4, 0, 0));
+    Step();
+    EXPECT_NEAR(glm::dot(canvas->transform()->forward(), glm::normalize(Vec3(4, 0, 0) - Vec3(0, 5, -10))),
+                1.0f, 1e-4f);
+    // Game code turns it away: it is turned back.
+    canvas->transform()->SetRotation(Math::Euler(Vec3(0, 90, 0)));
+    Step();
+    EXPECT_NEAR(glm::dot(canvas->transform()->forward(), glm::normalize(Vec3(4, 0, 0) - Vec3(0, 5, -10))),
+                1.0f, 1e-4f);
+    // The camera moves alone.
+    camera->transform()->SetPosition(Vec3(-6, 5, -4));
+    Step();
+    EXPECT_NEAR(glm::dot(canvas->transform()->forward(), glm::normalize(Vec3(4, 0, 0) - Vec3(-6, 5, -4))),
+                1.0f, 1e-4f);
+}
+
+TEST_F(WorldCanvas, ElementsAddedShownOrMovedInLaterAreLaidOutInTheNextFrame) {
+    Look(Vec3(0, 0, -10), Vec3(0, 0, 0));
+    Step();
+    Step();
+    // A price line added in the bottom quarter of the tag after it was laid out.
+    RectTransform* line =
+        MakeRect("Price", canvas->transform(), Vec2(0.5f, 0.0f), Vec2(0, 25), Vec2(120, 30));
+    // A badge moved in from another canvas, pinned to the tag's upper-right corner.
+    Canvas* other = MakeCanvas("Other");
+    other->renderMode = Canvas::RenderMode::WorldSpace;
+    RectTransform* badge = MakeRect("Badge", other->transform(), Vec2(1.0f), Vec2(-10, -10), Vec2(20, 20));
+    Step();
+    badge->transform()->SetParent(canvas->transform(), false);
+    Step();
+    EXPECT_NEAR(line->transform()->localPosition().x, 0.0f, 1e-4f);
+    EXPECT_NEAR(line->transform()->localPosition().y, -50.0f + 25.0f, 1e-4f);
+    EXPECT_NEAR(badge->transform()->localPosition().x, 100.0f - 10.0f, 1e-4f);
+    EXPECT_NEAR(badge->transform()->localPosition().y, 50.0f - 10.0f, 1e-4f);
+
+    // Hidden, the tag grows; shown again, its lines follow its new size.
+    line->gameObject()->SetActive(false);
+    canvas->rectTransform()->sizeDelta = Vec2(400, 200);
+    Step();
+    line->gameObject()->SetActive(true);
+    Step();
+    EXPECT_NEAR(line->transform()->localPosition().y, -100.0f + 25.0f, 1e-4f);
+    EXPECT_NEAR(badge->transform()->localPosition().x, 200.0f - 10.0f, 1e-4f);
+}
+
+TEST_F(WorldCanvas, ACanvasBelowAnotherIsPartOfItWhicheverWayItGotThere) {
+    Canvas* badge = MakeCanvas("Badge");
+    Step();
+    EXPECT_TRUE(badge->isRootCanvas());
+    badge->transform()->SetParent(canvas->transform(), false);
+    EXPECT_FALSE(badge->isRootCanvas());
+    GameObject* holder = world.CreateObject("Holder");
+    badge->transform()->SetParent(holder->transform(), false);
+    EXPECT_TRUE(badge->isRootCanvas());
+    Step();
+    holder->AddComponent<Canvas>();
+    EXPECT_FALSE(badge->isRootCanvas());
+    world.Destroy(holder->GetComponent<Canvas>());
+    EXPECT_TRUE(badge->isRootCanvas());
+}

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <utility>
 
 #include "engine/physics/Collider.h"
+#include "engine/render/LineRenderer.h"
 #include "game/checkpoints/SubmissionCheckPoint.h"
 #include "game/core/SaveData.h"
 #include "game/dig/Level.h"
@@ -89,4 +91,62 @@ TEST_F(OntoTheNextSite, WalkingOntoTheLabsPadStillPays) {
         {0, 0}, [] { return false; }, 3.0f);
     EXPECT_GT(lab->moneyReceived, 0);
     EXPECT_EQ(Gold(), 1000 - lab->moneyReceived);
+}
+
+namespace {
+
+// A game in its tutorial, the helper hub bought and 240 gold saved for the science lab: the
+// digger sells a bag of 30 at the station of the first site, which brings the purse to 270 and
+// draws the line to the lab's price.
+struct SavingForTheLab : test::GameScene {
+    void SetUp() override {
+        game::SaveData save = NewGame();
+        save.playerData.gold = 240;
+        save.tutorialSaveData = {false, true, true, false, false, false};
+        saved = std::move(save);
+        GameScene::SetUp();
+        game::Level* site = game::LevelManager::instance()->GetCurrentLevel();
+        lab = site->GetMonumentCheckPoint();
+        ASSERT_NE(lab, nullptr);
+        MoveTo(site->transform()->TransformPoint(Vec3(-10.0f, 0.1f, -14.0f)));
+        world.Run(0.5f, DT);
+        PickUpBones(30);
+        Transform* station = site->GetEarnMoneyCheckPoint()->transform();
+        ASSERT_TRUE(Steer(
+            {-1, 0}, [&] { return At().x < station->position().x + 0.5f; }, 5));
+        ASSERT_TRUE(Steer(
+            {0, 0}, [&] { return Bag() == 0; }, 5))
+            << "the bag is not sold";
+        world.Run(0.5f, DT);
+    }
+    SubmissionCheckPoint* lab = nullptr;
+};
+
+}  // namespace
+
+// The line drawn to the science lab's price ends over its pad, and walking to its end stands
+// the digger on the pad, paying.
+TEST_F(SavingForTheLab, TheLineToTheLabsPriceLeadsOntoItsPad) {
+    ASSERT_EQ(game::Player::instance()->Gold(), 270);
+    ASSERT_TRUE(pc->playerLineRenderer->gameObject()->activeSelf()) << "no line to the lab";
+    const Vec3 end = pc->playerLineRenderer->positions().back();
+    const Bounds pad = lab->unlockCollider->bounds();
+    EXPECT_TRUE(end.x > pad.min().x && end.x < pad.max().x && end.z > pad.min().z && end.z < pad.max().z)
+        << "the line ends at (" << end.x << ", " << end.z << "), the pad spans (" << pad.min().x << ", "
+        << pad.min().z << ")-(" << pad.max().x << ", " << pad.max().z << ")";
+    // Round the ads station's kennel, which stands across the straight way, then on to the end.
+    ASSERT_TRUE(Steer(
+        {1, 0}, [&] { return At().x > end.x + 3.0f; }, 3));
+    ASSERT_TRUE(Steer(
+        {0, 1}, [&] { return At().z > 3.0f; }, 4));
+    const Vec2 way(end.x - At().x, end.z - At().z);
+    const float length = std::sqrt(way.x * way.x + way.y * way.y);
+    Steer(
+        way / length, [&] { return std::hypot(At().x - end.x, At().z - end.z) < 0.5f; },
+        length / 7.0f + 1.0f);
+    Steer(
+        {0, 0}, [] { return false; }, 2.0f);
+    EXPECT_TRUE(At().x > pad.min().x && At().x < pad.max().x && At().z > pad.min().z && At().z < pad.max().z)
+        << "the digger stopped off the pad at (" << At().x << ", " << At().z << ")";
+    EXPECT_GT(lab->moneyReceived, 0);
 }
