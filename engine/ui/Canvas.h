@@ -30,6 +30,9 @@ class Canvas : public Component {
     RenderMode renderMode = RenderMode::ScreenSpace;
     int sortingOrder = 0;
     bool faceCamera = false;
+    // World space: drawn over the scene instead of depth-tested against it, so nothing that
+    // stands in front of it (a wall, a building) hides it; for a tag that must always be read.
+    bool drawOnTop = false;
     // Pointer presses reach this canvas's buttons (screen space only).
     bool interactable = true;
 

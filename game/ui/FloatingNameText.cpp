@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "engine/core/GameObject.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/player/Player.h"
@@ -96,7 +97,11 @@ void FloatingNameText::ResetName() {
 
 void FloatingNameText::LateUpdate() {
     FaceAwayFromCamera(transform(), targetCamera);
-    if (GameObject* followed = target.get()) transform()->SetPosition(followed->transform()->position());
+    if (GameObject* followed = target.get()) {
+        Vec3 at = followed->transform()->position();
+        if (targetCamera) at += targetCamera->transform()->up() * screenLift;
+        transform()->SetPosition(at);
+    }
 }
 
 }  // namespace bf::game
