@@ -96,10 +96,12 @@ void FloatingNameText::ResetName() {
 }
 
 void FloatingNameText::LateUpdate() {
-    FaceAwayFromCamera(transform(), targetCamera);
+    // The game's camera, or in a scene without a game manager the main one.
+    const Camera* camera = targetCamera ? targetCamera : Camera::main();
+    FaceAwayFromCamera(transform(), camera);
     if (GameObject* followed = target.get()) {
         Vec3 at = followed->transform()->position();
-        if (targetCamera) at += targetCamera->transform()->up() * screenLift;
+        if (camera) at += camera->transform()->up() * screenLift;
         transform()->SetPosition(at);
     }
 }
