@@ -79,9 +79,19 @@ bool PitBounds(game::Level* site, Vec2& lo, Vec2& hi) {
     if (!layer || layer->spawnedDirt.empty()) return false;
     lo = Vec2(std::numeric_limits<float>::max());
     hi = Vec2(std::numeric_limits<float>::lowest());
+    // The blocks of a layer share one parent: its world matrix is made once, not once a block
+    // (the same arithmetic as Transform::position, asked several times a frame).
+    const Transform* parent = nullptr;
+    Mat4 parentToWorld(1.0f);
     for (game::Dirt* dirt : layer->spawnedDirt) {
         if (!dirt) continue;
-        const Vec3 q = dirt->transform()->position();
+        const Transform* t = dirt->transform();
+        if (t->parent() && t->parent() != parent) {
+            parent = t->parent();
+            parentToWorld = parent->localToWorldMatrix();
+        }
+        const Vec3 q =
+            t->parent() ? Vec3(parentToWorld * Vec4(t->localPosition(), 1.0f)) : t->localPosition();
         lo = glm::min(lo, Vec2(q.x, q.z) - Vec2(1.0f));
         hi = glm::max(hi, Vec2(q.x, q.z) + Vec2(1.0f));
     }
@@ -235,10 +245,17 @@ void Autoplay::Tick(float dt) {
         decideIn_ = DECIDE_EVERY;
         // The shops and the pets' panel are worked by their buttons; other panels that open by
         // themselves (a level-up) are closed the way a player would, by their own button.
-        // A dialog over everything asks for a rating: not now.
+        // A dialog over everything asks for a rating: not now. Whatever else shows over an open
+        // panel (an advert, which stops the game's clock and with it the panel's own opening or
+        // closing) is closed first: the panel's buttons cannot be touched until it is gone.
         if (PressButtonNamed({"notnow"})) return;
-        if (WorkPanels()) return;
+        const PanelState panels = WorkPanels();
+        if (panels == PanelState::Worked) return;
         if (PressButtonNamed({"ok", "close", "exit", "continue", "collect"})) return;
+        if (panels == PanelState::Covered) {
+            ReleaseStick();
+            return;
+        }
         Decide();
     } else if (auto* ui = game::UIManager::instance();
                (ui->helperCanvas && ui->helperCanvas->isOpen()) ||
@@ -387,23 +404,42 @@ bool Autoplay::WantsInventory() const {
     return weakest >= 0 && spare->multiplier > player->petsEquipped[static_cast<size_t>(weakest)]->multiplier;
 }
 
-bool Autoplay::WorkPanels() {
-    auto* ui = game::UIManager::instance();
-    const bool open = (ui->helperCanvas && ui->helperCanvas->isOpen()) ||
-                      (ui->petShopCanvas && ui->petShopCanvas->isOpen()) ||
-                      (ui->inventoryCanvas && ui->inventoryCanvas->isOpen());
-    if (!open) return false;
-    ReleaseStick();
-    if (panelWait_ > 0) return true;
-    if (ui->helperCanvas && ui->helperCanvas->isOpen()) return WorkHelperShop();
-    if (ui->petShopCanvas && ui->petShopCanvas->isOpen()) return WorkPetShop();
-    return WorkInventory();
+bool Autoplay::CoveredOver(const RectTransform* backdrop) const {
+    if (!backdrop || !backdrop->gameObject()->activeInHierarchy()) return false;
+    const auto corners = backdrop->GetWorldCorners();
+    const Vec3 centre = (corners[0] + corners[2]) * 0.5f;
+    Graphic* hit = UISystem::Of(world_).Raycast(UISystem::CanvasFrameToScreen(Vec2(centre.x, centre.y)));
+    // The backdrop, the panel and its cards all hang under the panel's own canvas.
+    const Transform* canvas = backdrop->transform()->parent();
+    for (Transform* t = hit ? hit->transform() : nullptr; t; t = t->parent())
+        if (t == canvas) return false;
+    return true;
 }
 
-bool Autoplay::WorkHelperShop() {
+Autoplay::PanelState Autoplay::WorkPanels() {
+    auto* ui = game::UIManager::instance();
+    const RectTransform* backdrop = nullptr;
+    if (ui->helperCanvas && ui->helperCanvas->isOpen())
+        backdrop = ui->helperCanvas->blackBG;
+    else if (ui->petShopCanvas && ui->petShopCanvas->isOpen())
+        backdrop = ui->petShopCanvas->blackBG;
+    else if (ui->inventoryCanvas && ui->inventoryCanvas->isOpen())
+        backdrop = ui->inventoryCanvas->blackBG;
+    else
+        return PanelState::None;
+    ReleaseStick();
+    if (CoveredOver(backdrop)) return PanelState::Covered;
+    if (panelWait_ > 0) return PanelState::Worked;
+    if (ui->helperCanvas && ui->helperCanvas->isOpen()) WorkHelperShop();
+    else if (ui->petShopCanvas && ui->petShopCanvas->isOpen()) WorkPetShop();
+    else WorkInventory();
+    return PanelState::Worked;
+}
+
+void Autoplay::WorkHelperShop() {
     game::HelperCanvas* shop = game::UIManager::instance()->helperCanvas;
     // Opening or closing: the close button shows once the panel stands.
-    if (!Shown(shop->closeButton) || !shop->closeButton->IsInteractable()) return true;
+    if (!Shown(shop->closeButton) || !shop->closeButton->IsInteractable()) return;
     const int site = game::LevelManager::instance()->currentLevel;
     const HelperBuy want = WantedHelper(site);
     if (want.slot >= 0) {
@@ -429,7 +465,7 @@ bool Autoplay::WorkHelperShop() {
                 press == shop->helperList[static_cast<size_t>(slot)]->adsButton ? ", by an advert" : "");
             ++(want.hire ? hires_ : upgrades_);
             panelWait_ = 0.3f;
-            return true;
+            return;
         }
     }
     if (Press(shop->closeButton)) {
@@ -437,33 +473,31 @@ bool Autoplay::WorkHelperShop() {
         stepOut_ = true;
         stepOutFrom_ = DiggerPosition();
     }
-    return true;
 }
 
-bool Autoplay::WorkPetShop() {
+void Autoplay::WorkPetShop() {
     game::PetShopCanvas* shop = game::UIManager::instance()->petShopCanvas;
     const int site = game::LevelManager::instance()->currentLevel;
     const bool outcome = Shown(shop->outcomePanel);
     Button* close = outcome ? shop->closeOutcomeButton : shop->closeButton;
-    if (!Shown(close)) return true;  // still opening
+    if (!Shown(close)) return;  // still opening
     if (WantsRoll(site) && Press(outcome ? shop->rollOutcomeButton : shop->rollButton)) {
         Log::Info("autoplay: rolling a pet at site {} ({} gems)", site, game::PetShopCanvas::RollCost(site));
         ++rolls_;
         panelWait_ = 0.3f;
-        return true;
+        return;
     }
     if (Press(close)) {
         panelWait_ = 0.8f;
         stepOut_ = true;
         stepOutFrom_ = DiggerPosition();
     }
-    return true;
 }
 
-bool Autoplay::WorkInventory() {
+void Autoplay::WorkInventory() {
     auto* player = game::Player::instance();
     game::PetInventoryCanvas* inventory = game::UIManager::instance()->inventoryCanvas;
-    if (!Shown(inventory->closeButton)) return true;  // still opening
+    if (!Shown(inventory->closeButton)) return;  // still opening
     const auto spare = BestSparePet(*player);
     const int usable = player->playerUnlockedInventoryCount;
     const int32_t price = NextSlotPrice(*player, inventory);
@@ -493,14 +527,13 @@ bool Autoplay::WorkInventory() {
         Log::Info("autoplay: {}", what);
         ++equips_;
         panelWait_ = 0.3f;
-        return true;
+        return;
     }
     if (Press(inventory->closeButton)) {
         // Nothing more to do here until the pets or the slots change.
         inventoryDoneKey_ = InventoryKey();
         panelWait_ = 0.8f;
     }
-    return true;
 }
 
 int64_t Autoplay::InventoryKey() const {

@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs the whole test suite headless: the unit and scene tests, the bot's
-# long run onto the fourth site, then the suite and headless games under the address and undefined-behaviour sanitizers (build-asan/)
-# and the adverts under the thread sanitizer (build-tsan/). Alongside them, in a second lane, the
-# bounded run of the save loader's fuzz target (clang build in build-fuzz/) and the browser build
-# played in headless Chromium (build-web/): each lane leaves a core idle at times (a configure
-# running its checks one by one, a fuzz run, a game played on one thread) that the other fills.
-# The second lane's output goes to build/alongside.log and is printed when it ends.
+# long run onto the fourth site, then the suite and headless games under the address and
+# undefined-behaviour sanitizers (build-asan/) and the adverts under the thread sanitizer
+# (build-tsan/). Alongside them, in a second lane, the bounded run of the save loader's fuzz
+# target (clang build in build-fuzz/) and the browser build played in headless Chromium
+# (build-web/): each lane leaves a core idle at times (a configure running its checks one by
+# one, a fuzz run, a game played on one thread) that the other fills. The second lane's output
+# goes to build/alongside.log and is printed when it ends.
 # Arguments go to ctest and skip the fuzz, sanitizer and browser runs (for example:
 # bash scripts/test.sh -R Save).
 set -euo pipefail

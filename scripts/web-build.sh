@@ -3,10 +3,8 @@
 # bonefield.html with its .js, .wasm and .data files, a page any static server can serve.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-CACHE=${BF_WEB_CACHE:-$HOME/.cache/bonefield-web}
-PREFIX=$CACHE/prefix
+source scripts/web-env.sh
 WEB_DIR=${WEB_DIR:-build-web}
-export NODE_PATH=/usr/share/nodejs
 if [ ! -f "$WEB_DIR/build.ninja" ]; then
   emcmake cmake -S . -B "$WEB_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBF_BUILD_TESTS=OFF \
     -DBF_BUILD_BENCH=OFF -DCMAKE_PREFIX_PATH="$PREFIX" -DCMAKE_FIND_ROOT_PATH="$PREFIX" >/dev/null

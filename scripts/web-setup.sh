@@ -9,14 +9,11 @@ ROOT=$PWD
 
 BF_WEB=1 bash scripts/setup.sh
 
-CACHE=${BF_WEB_CACHE:-$HOME/.cache/bonefield-web}
-PREFIX=$CACHE/prefix
+source scripts/web-env.sh
 SRC=$CACHE/src
 BUILD=$CACHE/build
 JOBS=${BUILD_JOBS:-$(nproc)}
 mkdir -p "$PREFIX" "$SRC" "$BUILD"
-# Debian's emcc needs Debian's node modules (acorn) on the path.
-export NODE_PATH=/usr/share/nodejs
 
 # The sources come through a private apt configuration: its own lists and cache, deb-src lines
 # for the release (and unstable for the navigation library, whose release tarballs are gone);

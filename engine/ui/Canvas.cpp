@@ -13,9 +13,16 @@ RectTransform* Canvas::rectTransform() const {
 }
 
 bool Canvas::isRootCanvas() const {
-    for (Transform* t = transform()->parent(); t; t = t->parent())
-        if (t->gameObject()->GetComponent<Canvas>()) return false;
-    return true;
+    // Known while the whole tree keeps its shape (a canvas added above renews it).
+    const Transform* top = transform();
+    while (top->parent()) top = top->parent();
+    if (top == rootCheckTop_ && top->structureStamp() == rootCheckStamp_) return rootCheck_;
+    rootCheck_ = true;
+    for (Transform* t = transform()->parent(); t && rootCheck_; t = t->parent())
+        if (t->gameObject()->GetComponent<Canvas>()) rootCheck_ = false;
+    rootCheckTop_ = top;
+    rootCheckStamp_ = top->structureStamp();
+    return rootCheck_;
 }
 
 float Canvas::scaleFactor() const {

@@ -62,6 +62,10 @@ class Canvas : public Component {
     std::vector<Element> elements_;
     std::vector<Rect> rects_;
     uint64_t elementsStamp_ = 0;
+    // Whether it is a root canvas, as of the structure stamp of the top of its tree.
+    mutable const Transform* rootCheckTop_ = nullptr;
+    mutable uint64_t rootCheckStamp_ = 0;
+    mutable bool rootCheck_ = true;
     // Where the camera was when a world-space canvas last turned to it.
     Vec3 facedEye_{0.0f};
     Vec3 facedUp_{0.0f};

@@ -4,6 +4,15 @@
 #include <filesystem>
 #include <string>
 
+#include "app/Autoplay.h"
+#include "content/Services.h"
+#include "engine/services/AdNetworkSimulator.h"
+#include "engine/ui/RectTransform.h"
+#include "game/pets/PetInventoryCanvas.h"
+#include "game/player/Player.h"
+#include "game/services/AdsManager.h"
+#include "game/ui/UIManager.h"
+#include "support/GameScene.h"
 #include "support/HeadlessPlay.h"
 
 namespace bf::test {
@@ -128,6 +137,64 @@ TEST_F(Autoplay, RecordedSessionsReplayToTheSameSaveBytes) {
     const std::string windowSave = Read(windowRun + "/PlayerSave");
     ASSERT_NE(windowSave.find("\"currentExp\":"), std::string::npos);
     EXPECT_EQ(Read(windowReplay + "/PlayerSave"), windowSave);
+}
+
+// The simulated ad network, set up before the game starts and gone only after it ends.
+struct SimulatedAdverts {
+    AdNetworkSimulator network;
+    AdNetwork::Override use{network};
+};
+
+// The bot in the game scene with adverts on: interstitials show over everything and stop the
+// game's clock while they do. The player is at level 5 (interstitials show from level 4) with
+// two pets of the first site, one worn, and a second slot free.
+class AutoplayWithAdverts : public SimulatedAdverts, public GameScene {
+  protected:
+    void SetUp() override {
+        AdNetworkSimulator::Settings settings = content::AdNetworkSettings(1);
+        settings.failShare = 0;  // every advert loads
+        network.Configure(settings);
+        game::SaveData save = NewGame();
+        save.playerData.playerLevel = 5;
+        save.playerData.petSlotUnlockedCount = 2;
+        save.playerData.petsUnlocked = {{{0, 1}}};
+        save.playerData.petEquipped = {{0, 0}, {}};
+        saved = save;
+        GameScene::SetUp();
+    }
+};
+
+// An interstitial that shows while the pets' panel is closing (as one does when a sale ends
+// then) holds the panel half shut with the game's clock: the bot closes the advert by its
+// cross first, the panel finishes closing and the bot goes back to digging.
+TEST_F(AutoplayWithAdverts, AnAdvertOverThePetsPanelIsClosedFirst) {
+    auto* ads = game::AdsManager::instance();
+    ASSERT_NE(ads, nullptr);
+    // The first interstitial may show 45 s into the game, once one has loaded.
+    ASSERT_TRUE(RunUntil([&] { return ads->showInterstitialAdsCountdown <= 0 && ads->interstitialAdsLoaded; },
+                         60));
+    app::Autoplay bot(world, 1);
+    auto step = [&] {
+        bot.Tick(DT);
+        world.Step(DT);
+    };
+    game::PetInventoryCanvas* pets = game::UIManager::instance()->inventoryCanvas;
+    auto* player = game::Player::instance();
+    // The bot opens the PETS panel, wears the second pet and presses the panel's close button.
+    bool closing = false;
+    for (float t = 0; t < 10 && !closing; t += DT) {
+        step();
+        closing = player->petsEquipped.size() == 2 && pets->isOpen() &&
+                  pets->panel->transform()->localScale().x < 0.9f;
+    }
+    ASSERT_TRUE(closing) << "the bot wears the second pet and closes the panel";
+    ads->ShowInterstitialAd();
+    ASSERT_TRUE(network.showingFullScreen());
+    for (float t = 0; t < 10 && (pets->isOpen() || network.showingFullScreen()); t += DT) step();
+    EXPECT_FALSE(network.showingFullScreen()) << "the advert is closed";
+    EXPECT_FALSE(pets->isOpen()) << "the pets' panel has shut";
+    for (float t = 0; t < 1; t += DT) step();
+    EXPECT_EQ(bot.goal().rfind("digging", 0), 0u) << bot.goal();
 }
 
 }  // namespace

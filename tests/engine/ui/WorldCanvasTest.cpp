@@ -226,3 +226,19 @@ TEST_F(WorldCanvas, ElementsAddedShownOrMovedInLaterAreLaidOutInTheNextFrame) {
     EXPECT_NEAR(line->transform()->localPosition().y, -100.0f + 25.0f, 1e-4f);
     EXPECT_NEAR(badge->transform()->localPosition().x, 200.0f - 10.0f, 1e-4f);
 }
+
+TEST_F(WorldCanvas, ACanvasBelowAnotherIsPartOfItWhicheverWayItGotThere) {
+    Canvas* badge = MakeCanvas("Badge");
+    Step();
+    EXPECT_TRUE(badge->isRootCanvas());
+    badge->transform()->SetParent(canvas->transform(), false);
+    EXPECT_FALSE(badge->isRootCanvas());
+    GameObject* holder = world.CreateObject("Holder");
+    badge->transform()->SetParent(holder->transform(), false);
+    EXPECT_TRUE(badge->isRootCanvas());
+    Step();
+    holder->AddComponent<Canvas>();
+    EXPECT_FALSE(badge->isRootCanvas());
+    world.Destroy(holder->GetComponent<Canvas>());
+    EXPECT_TRUE(badge->isRootCanvas());
+}
