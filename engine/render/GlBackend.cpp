@@ -608,8 +608,10 @@ int GlBackend::DrawWorldTriangles(const UiDrawList& list) {
     int calls = 0;
     for (const UiDrawList::Command& c : list.worldCommands()) {
         BindTexture(c.texture);
+        if (c.onTop) glDisable(GL_DEPTH_TEST);
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(c.indexCount), GL_UNSIGNED_INT,
                        Offset(c.firstIndex * sizeof(uint32_t)));
+        if (c.onTop) glEnable(GL_DEPTH_TEST);
         ++calls;
     }
     return calls;

@@ -216,7 +216,7 @@ void UISystem::BuildDrawList(UiDrawList& out) {
                     worldVerts.clear();
                     for (auto& v : part.vertices)
                         worldVerts.push_back({ax * v.position.x + ay * v.position.y + origin, v.uv, v.color});
-                    out.AddWorldTriangles(worldVerts, part.indices, part.texture);
+                    out.AddWorldTriangles(worldVerts, part.indices, part.texture, c->drawOnTop);
                 } else {
                     screenVerts.clear();
                     for (auto& v : part.vertices) {

@@ -220,6 +220,35 @@ TEST_F(ScreenshotTest, ScreenUiDrawsOnTopClippedAndBlended) {
                 "the scene under the UI");
 }
 
+// Two tags in the world behind a wall: the plain one is hidden by it, the one drawn on top shows
+// through, and both show where nothing stands in front.
+TEST_F(ScreenshotTest, AWorldCanvasDrawnOnTopShowsThroughWhatStandsInFrontOfIt) {
+    Add(PrimitiveType::Box, Vec3(0, 2.5f, -2), ShaderKind::Unlit, Colors::RED, Vec3(8, 5, 0.2f));
+    auto tag = [&](const char* name, const Vec3& at, const Color& color, bool onTop) {
+        GameObject* go = world.CreateObject(name);
+        auto* canvas = go->AddComponent<Canvas>();
+        canvas->renderMode = Canvas::RenderMode::WorldSpace;
+        canvas->drawOnTop = onTop;
+        RectTransform::Of(go)->sizeDelta = Vec2(100, 100);
+        go->transform()->SetPosition(at);
+        go->transform()->SetRotation(camera->transform()->rotation());
+        go->transform()->SetLocalScale(Vec3(0.01f));
+        GameObject* fill = world.CreateObject("Fill", go->transform());
+        RectTransform::Of(fill)->Stretch();
+        fill->AddComponent<Image>()->color = color;
+    };
+    const Vec3 hiddenAt(-2, 1, 0), onTopAt(2, 1, 0), openAt(-2, 5, 3), openOnTopAt(2, 5, 3);
+    tag("Plain", hiddenAt, Colors::GREEN, false);
+    tag("OnTop", onTopAt, Colors::BLUE, true);
+    tag("PlainInTheOpen", openAt, Colors::GREEN, false);
+    tag("OnTopInTheOpen", openOnTopAt, Colors::BLUE, true);
+    Draw();
+    ExpectColor(AtWorld(hiddenAt), Colors::RED, "the wall in front of the plain tag");
+    ExpectColor(AtWorld(onTopAt), Colors::BLUE, "the tag drawn on top, over the wall");
+    ExpectColor(AtWorld(openAt), Colors::GREEN, "the plain tag where nothing is in front");
+    ExpectColor(AtWorld(openOnTopAt), Colors::BLUE, "the tag on top where nothing is in front");
+}
+
 TEST_F(ScreenshotTest, TheFrameIsWrittenAsAPngThatReadsBack) {
     Add(PrimitiveType::Box, Vec3(0, 0.5f, 0), ShaderKind::Unlit, Colors::GREEN, Vec3(4, 1, 4));
     Draw();
