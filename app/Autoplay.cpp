@@ -899,7 +899,11 @@ bool Autoplay::WalkTo(const Vec3& target, float arriveWithin) {
         const Vec2 a(me.x, me.z), b(next.x, next.z);
         const Vec2 t(target.x, target.z);
         auto inside = [](Vec2 p, Vec2 l, Vec2 h) { return p.x > l.x && p.x < h.x && p.y > l.y && p.y < h.y; };
-        if (inside(t, lo2, hi2)) {
+        if (inside(a, lo2, hi2)) {
+            // At its edge already (brought down by the lift, or on a block that broke): back out
+            // into the pit first, before the next layer down drops the digger into it.
+            next = Vec3(me.x, me.y, pitSide < 0 ? lo2.y - 0.3f : hi2.y + 0.3f);
+        } else if (inside(t, lo2, hi2)) {
             // A block in front of the lift: first to the spot before it, then straight at it.
             const Vec2 before(t.x, pitSide < 0 ? lo2.y - 0.3f : hi2.y + 0.3f);
             const bool inFront = std::abs(a.x - t.x) < 0.4f && (a.y - before.y) * pitSide <= 0.4f;
@@ -911,12 +915,9 @@ bool Autoplay::WalkTo(const Vec3& target, float arriveWithin) {
             } else {
                 next = target;
             }
-        } else if (!inside(a, lo2, hi2) && SegmentCrossesBox(a, b, lo2, hi2)) {
+        } else if (SegmentCrossesBox(a, b, lo2, hi2)) {
             const Vec2 first = RoundTheBox(a, b, lo2, hi2, pitLo, pitHi);
             next = Vec3(first.x, me.y, first.y);
-        } else if (inside(a, lo2, hi2) && !inside(t, lo2, hi2)) {
-            // Beside it already: back out into the pit first.
-            next = Vec3(me.x, me.y, pitSide < 0 ? lo2.y - 0.3f : hi2.y + 0.3f);
         }
     }
     Vec2 d(next.x - me.x, next.z - me.z);
