@@ -58,6 +58,7 @@ class Autoplay {
     void ReleaseStick();
     int Unlocks() const;
     Vec3 DiggerPosition() const;
+    float DiggerRadius() const;
     game::SubmissionCheckPoint* CheapestUnlock(int site) const;
     bool NearestDigTarget(Vec3& out) const;
     // What the purse is kept for: the rest of the site's cheapest unpaid unlock, -1 when none.
@@ -74,6 +75,8 @@ class Autoplay {
     // Covered: one is open but something shows over it (an advert), to be answered first.
     enum class PanelState { None, Worked, Covered };
     PanelState WorkPanels();
+    // Whether a rewarded advert on screen still counts down to its reward ("Reward in 3 s").
+    bool RewardComing() const;
     // Whether what a finger touches in the middle of a panel's backdrop is not the panel's.
     bool CoveredOver(const RectTransform* backdrop) const;
     void WorkHelperShop();

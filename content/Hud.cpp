@@ -234,7 +234,7 @@ void BuildHud(World& world, game::UIManager& ui) {
 }
 
 void BuildSplashScreen(World& world) {
-    EnsureIcons();
+    RegisterSplashIcons();
     Transform* canvas = OverlayCanvas(world, "SplashCanvas", 100, nullptr);
     Image* cover = TitleCover(world, "SplashCover", canvas);
     Label(world, "Tagline", cover->transform(), Vec2(0.5f, 0.6f), Vec2(0, -330), Vec2(900, 70), 46)->text =

@@ -13,6 +13,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Model.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/SeeThrough.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
@@ -126,6 +127,28 @@ TEST_F(ScreenshotTest, ColouredBoxesShadowsLinesAndUiLandWhereTheCameraSaysTheyA
     const std::string dir = ::testing::TempDir() + "bf_screenshot";
     std::filesystem::create_directories(dir);
     EXPECT_TRUE(Renderer::WritePng(dir + "/scene.png", width, height, pixels));
+}
+
+TEST_F(ScreenshotTest, TheSeeThroughWindowCutsTheSlabOverTheTargetAndOnlyThere) {
+    // A red box under a blue slab that hides it from the camera, and a green box hidden under
+    // the slab away from the line of sight.
+    MeshRenderer* target = Add(PrimitiveType::Box, Vec3(0, 0.5f, 0), ShaderKind::Unlit, Colors::RED);
+    Add(PrimitiveType::Box, Vec3(0, 5, -5), ShaderKind::Unlit, Colors::BLUE, Vec3(8, 0.2f, 8));
+    Add(PrimitiveType::Box, Vec3(0, 3, -7), ShaderKind::Unlit, Colors::GREEN);
+    auto* window = camera->gameObject()->AddComponent<SeeThrough>();
+    window->target = target->transform();
+    window->targetOffset = Vec3(0, 0.5f, 0);
+    window->radius = 1.8f;
+    window->softEdge = 0.6f;
+
+    window->SetEnabled(false);
+    Draw();
+    ExpectColor(AtWorld(Vec3(0, 1, 0)), Colors::BLUE, "the slab hides the box while the window is shut");
+    window->SetEnabled(true);
+    Draw();
+    ExpectColor(AtWorld(Vec3(0, 1, 0)), Colors::RED, "the box, seen through the window");
+    ExpectColor(AtWorld(Vec3(0, 5.1f, -7.5f)), Colors::BLUE, "the slab well away from the line of sight");
+    ExpectColor(AtWorld(Vec3(0, 3.5f, -7)), Colors::BLUE, "the green box stays hidden under the slab");
 }
 
 TEST_F(ScreenshotTest, TheSunLightsFacesTurnedTowardsItAndAmbientFillsTheRest) {
