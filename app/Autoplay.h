@@ -35,7 +35,8 @@ class Autoplay {
     // "site 1, depth 12, gold 340, unlocks 3, helpers 0, pets 0, bag 12/33, digging"
     std::string ProgressLine() const;
     std::string Summary() const;
-    // The pools' sizes (bones, coins, gems), for the hourly line of a long run.
+    // The pools' sizes (bones, coins, gems) and how many of each are out of them now, for the
+    // hourly line of a long run.
     std::string PoolLine() const;
     const std::string& goal() const { return goal_; }
 
@@ -58,6 +59,7 @@ class Autoplay {
     void ReleaseStick();
     int Unlocks() const;
     Vec3 DiggerPosition() const;
+    float DiggerRadius() const;
     game::SubmissionCheckPoint* CheapestUnlock(int site) const;
     bool NearestDigTarget(Vec3& out) const;
     // What the purse is kept for: the rest of the site's cheapest unpaid unlock, -1 when none.
@@ -74,6 +76,8 @@ class Autoplay {
     // Covered: one is open but something shows over it (an advert), to be answered first.
     enum class PanelState { None, Worked, Covered };
     PanelState WorkPanels();
+    // Whether a rewarded advert on screen still counts down to its reward ("Reward in 3 s").
+    bool RewardComing() const;
     // Whether what a finger touches in the middle of a panel's backdrop is not the panel's.
     bool CoveredOver(const RectTransform* backdrop) const;
     void WorkHelperShop();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -8,6 +9,10 @@
 #include "content/Services.h"
 #include "engine/services/AdNetworkSimulator.h"
 #include "engine/ui/RectTransform.h"
+#include "game/dig/Dirt.h"
+#include "game/dig/DirtArea.h"
+#include "game/dig/DirtLevel.h"
+#include "game/dig/LevelManager.h"
 #include "game/pets/PetInventoryCanvas.h"
 #include "game/player/Player.h"
 #include "game/services/AdsManager.h"
@@ -123,6 +128,10 @@ TEST_F(Autoplay, RecordedSessionsReplayToTheSameSaveBytes) {
     const std::string botSave = Read(botRun + "/PlayerSave");
     ASSERT_FALSE(botSave.empty());
     EXPECT_EQ(Read(botReplay + "/PlayerSave"), botSave);
+    // Without --seconds the replay plays to the recording's quit, not the default 10 s.
+    const std::string untilQuit = Sub("bot-replay-to-its-quit");
+    ASSERT_EQ(Run({"--headless", "--no-ads", "--seed", "7", "--input", botRecording, "--data-dir", untilQuit}), 0);
+    EXPECT_EQ(Read(untilQuit + "/PlayerSave"), botSave);
 
     // The window (SDL's offscreen driver in the suite) steps real frame times.
     const std::string windowRun = Sub("window"), windowReplay = Sub("window-replay");
@@ -195,6 +204,79 @@ TEST_F(AutoplayWithAdverts, AnAdvertOverThePetsPanelIsClosedFirst) {
     EXPECT_FALSE(pets->isOpen()) << "the pets' panel has shut";
     for (float t = 0; t < 1; t += DT) step();
     EXPECT_EQ(bot.goal().rfind("digging", 0), 0u) << bot.goal();
+}
+
+// A rewarded advert (the game offers one for a helper's hire) is watched to its reward and
+// only then closed: closed before, it gives nothing and is offered again, over and over.
+TEST_F(AutoplayWithAdverts, ARewardedAdvertIsWatchedToItsReward) {
+    auto* ads = game::AdsManager::instance();
+    ASSERT_NE(ads, nullptr);
+    ASSERT_TRUE(RunUntil([&] { return !ads->rewardedADQueue.empty(); }, 30)) << "a rewarded advert loads";
+    app::Autoplay bot(world, 1);
+    int rewarded = 0, failed = 0;
+    ads->ShowRewardedAd([&] { ++rewarded; }, [&] { ++failed; });
+    ASSERT_TRUE(network.showingFullScreen());
+    for (float t = 0; t < 15 && network.showingFullScreen(); t += DT) {
+        bot.Tick(DT);
+        world.Step(DT);
+    }
+    EXPECT_FALSE(network.showingFullScreen()) << "the advert is closed once its reward is earned";
+    for (int i = 0; i < 10; ++i) world.Step(DT);
+    EXPECT_EQ(rewarded, 1);
+    EXPECT_EQ(failed, 0);
+}
+
+// The first site dug down to depth 100, where its lift is on, and the digger brought down to
+// the pit floor by it.
+class AutoplayBesideTheLift : public GameScene {
+  protected:
+    void SetUp() override {
+        game::SaveData save = NewGame();
+        save.levelData.dirtAreaSaveDataList[0].upperDirtLevel = 100;
+        saved = save;
+        GameScene::SetUp();
+        // Round the pit's right side to the surface behind it, in front of the lift, and
+        // towards the pit into its top end.
+        ASSERT_TRUE(Steer({1, 0}, [&] { return At().x >= 11.5f; }, 4));
+        ASSERT_TRUE(Steer({0, 1}, [&] { return At().z >= 10.5f; }, 6));
+        ASSERT_TRUE(Steer({-1, 0}, [&] { return At().x <= 5.0f; }, 3));
+        ASSERT_TRUE(Steer({0, -1}, [&] { return pc->onLift; }, 3));
+        ASSERT_TRUE(Steer({0, 0}, [&] { return !pc->onLift; }, 4));
+        ASSERT_LT(At().y, -150.0f) << "on the pit floor";
+        // Off to the left of the lift on the floor, so that the blocks nearest to dig next run
+        // along the back wall past the lift's bottom end.
+        ASSERT_TRUE(Steer({-1, 0}, [&] { return At().x <= 1.0f; }, 6));
+        Input::Of(world).ClearStick();
+    }
+};
+
+// Digging on from there, the bot keeps out of the lift's bottom end (walked into, it carries
+// the digger up to the surface, and a deep pit's ladder takes a minute to climb down again):
+// it digs the back row, the block in front of the lift too, from the pit's side.
+TEST_F(AutoplayBesideTheLift, DigsWithoutRidingTheLiftUp) {
+    const game::DirtLevel* layer = game::LevelManager::instance()->GetCurrentDirtArea()->currentActiveDirtLevel;
+    game::Dirt* inFront = nullptr;  // the back row's block before the lift (x 5, z 7)
+    for (game::Dirt* d : layer->spawnedDirt) {
+        const Vec3 p = d->transform()->position();
+        if (std::abs(p.x - 5.0f) < 0.5f && std::abs(p.z - 7.0f) < 0.5f) inFront = d;
+    }
+    ASSERT_NE(inFront, nullptr);
+    auto dug = [&] { return !inFront->active || !inFront->gameObject()->activeInHierarchy(); };
+    ASSERT_FALSE(dug());
+    app::Autoplay bot(world, 1);
+    float ridden = 0;
+    for (float t = 0; t < 30 && !dug(); t += DT) {
+        bot.Tick(DT);
+        world.Step(DT);
+        if (pc->onLift) ridden += DT;
+    }
+    EXPECT_TRUE(dug()) << "the block in front of the lift is dug";
+    for (float t = 0; t < 3; t += DT) {
+        bot.Tick(DT);
+        world.Step(DT);
+        if (pc->onLift) ridden += DT;
+    }
+    EXPECT_EQ(ridden, 0.0f) << "the lift carried the digger";
 }
 
 }  // namespace
