@@ -24,8 +24,10 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UISystem.h"
 #include "game/checkpoints/SubmissionCheckPoint.h"
+#include "game/collectibles/CollectibleGold.h"
 #include "game/collectibles/CollectibleManager.h"
 #include "game/collectibles/FossilCollectible.h"
+#include "game/collectibles/GemCollectible.h"
 #include "game/core/AIData.h"
 #include "game/dig/Dirt.h"
 #include "game/dig/DirtArea.h"
@@ -1005,8 +1007,15 @@ std::string Autoplay::ProgressLine() const {
 std::string Autoplay::PoolLine() const {
     auto* cm = game::CollectibleManager::instance();
     if (!cm) return "pools: none";
-    return fmt::format("pools: {} bones, {} coins, {} gems", cm->spawnedFossilCollectibles.size(),
-                       cm->spawnedGoldCollectibles.size(), cm->spawnedGemCollectibles.size());
+    // Out of the pool: shown, or riding in a hidden carrier's bag (a bone that keeps its site).
+    size_t bones = 0, coins = 0, gems = 0;
+    for (const auto* b : cm->spawnedFossilCollectibles)
+        bones += b->gameObject()->activeInHierarchy() || b->fossilID != -1;
+    for (const auto* c : cm->spawnedGoldCollectibles) coins += c->gameObject()->activeInHierarchy();
+    for (const auto* g : cm->spawnedGemCollectibles) gems += g->gameObject()->activeInHierarchy();
+    return fmt::format("pools: {} bones ({} out), {} coins ({} out), {} gems ({} out)",
+                       cm->spawnedFossilCollectibles.size(), bones, cm->spawnedGoldCollectibles.size(), coins,
+                       cm->spawnedGemCollectibles.size(), gems);
 }
 
 std::string Autoplay::Summary() const {

@@ -35,7 +35,8 @@ class Autoplay {
     // "site 1, depth 12, gold 340, unlocks 3, helpers 0, pets 0, bag 12/33, digging"
     std::string ProgressLine() const;
     std::string Summary() const;
-    // The pools' sizes (bones, coins, gems), for the hourly line of a long run.
+    // The pools' sizes (bones, coins, gems) and how many of each are out of them now, for the
+    // hourly line of a long run.
     std::string PoolLine() const;
     const std::string& goal() const { return goal_; }
 

@@ -296,8 +296,21 @@ int GameRunner::RunHeadless(const RunOptions& options, RunResult& result) {
     // A recording of a windowed session replays its frames with their own durations.
     const std::vector<float> frameTimes = RecordedFrameTimes(script);
     if (!frameTimes.empty() && !options.secondsGiven) frames = frameTimes.size();
-    Log::Info("bonefield {}: headless, {} s at 60 frames per second, seed {}, data folder {}",
-              Platform::Version(), options.seconds, options.seed, Platform::PersistentDataPath());
+    // A script that ends with a quit (a headless recording does) plays to it unless --seconds
+    // says otherwise: a replay is not cut short at the default 10 s. The bound leaves room for
+    // the game's clock, which falls behind the frames over hours.
+    std::string length = fmt::format("{} s", options.seconds);
+    double planned = options.seconds;
+    if (frameTimes.empty() && !options.secondsGiven)
+        for (const ScriptEvent& e : script)
+            if (e.kind == ScriptEvent::Kind::Quit) {
+                frames = static_cast<uint64_t>(std::llround(2.0 * e.time / FRAME_SECONDS)) + 60;
+                length = fmt::format("until the input script's quit at {:.3f} s", e.time);
+                planned = e.time;
+                break;
+            }
+    Log::Info("bonefield {}: headless, {} at 60 frames per second, seed {}, data folder {}", Platform::Version(),
+              length, options.seed, Platform::PersistentDataPath());
     int code = EXIT_OK;
     {
         RunServices services(options);
@@ -330,7 +343,7 @@ int GameRunner::RunHeadless(const RunOptions& options, RunResult& result) {
             }
             if (StopSignalled(result, simulated)) break;
             if (simulated + 1e-9 >= nextProgress) {
-                Log::Info("simulated {:.0f} of {:.0f} s", simulated, static_cast<double>(options.seconds));
+                Log::Info("simulated {:.0f} of {:.0f} s", simulated, planned);
                 if (bot) Log::Info("{}", bot->ProgressLine());
                 // Every simulated hour a long run shows what it holds: pools and memory.
                 if (bot && std::fmod(simulated + 1e-6, 3600.0) < PROGRESS_EVERY_SECONDS)

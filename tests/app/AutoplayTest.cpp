@@ -128,6 +128,10 @@ TEST_F(Autoplay, RecordedSessionsReplayToTheSameSaveBytes) {
     const std::string botSave = Read(botRun + "/PlayerSave");
     ASSERT_FALSE(botSave.empty());
     EXPECT_EQ(Read(botReplay + "/PlayerSave"), botSave);
+    // Without --seconds the replay plays to the recording's quit, not the default 10 s.
+    const std::string untilQuit = Sub("bot-replay-to-its-quit");
+    ASSERT_EQ(Run({"--headless", "--no-ads", "--seed", "7", "--input", botRecording, "--data-dir", untilQuit}), 0);
+    EXPECT_EQ(Read(untilQuit + "/PlayerSave"), botSave);
 
     // The window (SDL's offscreen driver in the suite) steps real frame times.
     const std::string windowRun = Sub("window"), windowReplay = Sub("window-replay");

@@ -166,10 +166,10 @@ TEST_F(DiggerInView, AllAlongTheFillTheBagRun) {
 
 TEST_F(DiggerInView, AllAlongTheFirstLoop) {
     const std::vector<std::string> hidden = Play(FirstLoopScript(), 126);
-    // The sale may end in an interstitial advert, which waits for its close button before the
-    // walk to the helper hub goes on.
+    // The whole first loop: out of the pit, the bag sold, the helper hub paid.
     EXPECT_TRUE(log.Contains("climbed out of the pit onto"));
     EXPECT_TRUE(log.Contains("the bag is sold at site 0"));
+    EXPECT_TRUE(log.Contains("HelperHub of site 0 unlocked for 25 gold")) << "and the helper hub paid";
     EXPECT_GT(samples, 400);
     EXPECT_TRUE(hidden.empty()) << hidden.size() << " of " << samples << " samples:\n" << Joined(hidden);
 }
