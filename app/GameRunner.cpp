@@ -64,6 +64,7 @@ double ThreadCpuMs() {
 struct FrameCosts {
     std::vector<double> splashMs, gameMs, gameCpuMs;
     std::chrono::steady_clock::time_point splashStart{}, splashEnd{};
+    long peakBeforeScreenshotMb = 0;
 
     static double Percentile(std::vector<double> ms, double share) {
         if (ms.empty()) return 0;
@@ -87,7 +88,12 @@ struct FrameCosts {
         if (!gameCpuMs.empty())
             Log::Info("window: the same frames' processor time on the main thread: median {:.2f} ms",
                       Percentile(gameCpuMs, 0.5));
-        Log::Info("window: peak resident memory {} MB", PeakResidentMegabytes());
+        // The picture's copy and its encoding come on top of what the game itself held.
+        if (peakBeforeScreenshotMb > 0)
+            Log::Info("window: peak resident memory {} MB while playing, {} MB with the screenshot written",
+                      peakBeforeScreenshotMb, PeakResidentMegabytes());
+        else
+            Log::Info("window: peak resident memory {} MB while playing", PeakResidentMegabytes());
     }
 };
 const char* const LOG_FILE_NAME = "/bonefield.log";
@@ -441,6 +447,7 @@ int GameRunner::RunWindowed(const RunOptions& options, RunResult& result) {
             last = input.quitRequested() || (options.frames && result.frames >= options.frames) ||
                    (options.secondsGiven && simulated + 1e-9 >= static_cast<double>(options.seconds)) ||
                    StopSignalled(result, simulated);
+            if (last && screenshot) costs.peakBeforeScreenshotMb = PeakResidentMegabytes();
             if (last && screenshot && !WriteScreenshot(world.Get<Renderer>(), options.screenshot))
                 code = EXIT_FAILED;
             window.Present();

@@ -156,7 +156,7 @@ int main(int argc, char** argv) {
     const std::regex beyond(R"(first playable frame .*: ([-+]?[0-9.]+) ms beyond the waits)");
     const std::regex splashFps(R"(the splash drew [0-9]+ frames in [0-9.]+ s \(([0-9.]+) frames a second\))");
     const std::regex frameMs(R"(frames after the game became playable: median ([0-9.]+) ms)");
-    const std::regex peak(R"(peak resident memory ([0-9]+) MB)");
+    const std::regex peak(R"(peak resident memory ([0-9]+) MB while playing)");
 
     // figures[game][figure] -> one value per run
     std::vector<std::map<std::string, std::vector<double>>> figures(games.size());

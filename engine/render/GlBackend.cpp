@@ -664,17 +664,19 @@ bool GlBackend::ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) 
     width = width_;
     height = height_;
     const size_t row = static_cast<size_t>(width_) * 4;
-    std::vector<uint8_t> flipped(row * static_cast<size_t>(height_));
+    // Read straight into the caller's pixels and turned upright in place: a big window's
+    // picture is held once, not twice.
+    rgba.resize(row * static_cast<size_t>(height_));
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, flipped.data());
+    glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
     if (GLenum err = glGetError(); err != GL_NO_ERROR) {
         Log::Error("Renderer: reading pixels failed (GL error {:#x})", err);
         return false;
     }
-    rgba.resize(flipped.size());
-    for (int y = 0; y < height_; ++y)
-        std::copy_n(flipped.data() + static_cast<size_t>(height_ - 1 - y) * row, row,
-                    rgba.data() + static_cast<size_t>(y) * row);
+    for (int top = 0, bottom = height_ - 1; top < bottom; ++top, --bottom)
+        std::swap_ranges(rgba.data() + static_cast<size_t>(top) * row,
+                         rgba.data() + static_cast<size_t>(top + 1) * row,
+                         rgba.data() + static_cast<size_t>(bottom) * row);
     return true;
 }
 
