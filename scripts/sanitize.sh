@@ -16,7 +16,7 @@ ASAN_DIR=${ASAN_DIR:-build-asan}
 # Asserts stay off as in the normal build.
 asan_flags="-O1 -g1 -DNDEBUG"
 cmake -S . -B "$ASAN_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBF_SANITIZE=ON \
-  -DBF_BUILD_BENCH=OFF -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="$asan_flags" \
+  -DBF_BUILD_BENCH=OFF -DBF_PCH="${BF_PCH:-OFF}" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="$asan_flags" \
   -DCMAKE_C_FLAGS_RELWITHDEBINFO="$asan_flags" >/dev/null
 cmake --build "$ASAN_DIR" -j"${BUILD_JOBS:-$(nproc)}"
 
