@@ -41,8 +41,7 @@ echo "sanitize: the test suite passed in $(($(date +%s) - start)) s"
 [ $# -eq 0 ] || exit 0
 
 work=$(mktemp -d)
-# A game still running beside a failed one ends before its folder goes.
-trap 'wait; rm -rf "$work"' EXIT
+trap 'rm -rf "$work"' EXIT
 bonefield=$ASAN_DIR/app/bonefield
 play() {  # play <name> <data folder> <command...>: one game, its data folder given last
   local name=$1 data=$work/$2
@@ -55,6 +54,7 @@ play() {  # play <name> <data folder> <command...>: one game, its data folder gi
   fi
   echo "sanitize: game '$name': $(tail -n 1 "$work/$name.out")"
 }
+play idle idle sanitized "$bonefield" --headless --seconds 60
 
 # Into the pit, up and down its rows breaking blocks, onto the ladder and out, round the rim and
 # back in, the stick let go and taken again.
@@ -79,23 +79,17 @@ play() {  # play <name> <data folder> <command...>: one game, its data folder gi
   echo "54 stick 0 0"
   echo "55 stick 1 1"
 } >"$work/dig.txt"
-# Each game runs on one thread: two at a time, the dig and its resumed game beside the others.
-(
-  play idle idle sanitized "$bonefield" --headless --seconds 60
-  # From a save holding every count at the largest value a save may hold, digging: the game's
-  # arithmetic on those values must not wrap round.
-  mkdir -p "$work/bounds"
-  cp fuzz/corpus/save_load/at_the_bounds "$work/bounds/PlayerSave"
-  play bounds bounds sanitized "$bonefield" --headless --seconds 20 --input "$work/dig.txt"
-  # In a window on a virtual display (the X11 and GLX paths, the variable frame time).
-  play window window xvfb-run -a -s "-screen 0 1280x1400x24" \
-    env -u SDL_VIDEODRIVER LD_PRELOAD="${preload[*]}" "$bonefield" --seconds 10 --input "$work/dig.txt"
-) &
-others=$!
 play dig dig sanitized "$bonefield" --headless --seconds 60 --input "$work/dig.txt"
-# The same game again from its save.
+# From a save holding every count at the largest value a save may hold, digging: the game's
+# arithmetic on those values must not wrap round.
+mkdir -p "$work/bounds"
+cp fuzz/corpus/save_load/at_the_bounds "$work/bounds/PlayerSave"
+play bounds bounds sanitized "$bonefield" --headless --seconds 20 --input "$work/dig.txt"
+# The same game again from its save, then in a window on a virtual display (the X11 and GLX
+# paths, the variable frame time).
 play resume dig sanitized "$bonefield" --headless --seconds 20 --input "$work/dig.txt"
-wait "$others" || exit 1
+play window window xvfb-run -a -s "-screen 0 1280x1400x24" \
+  env -u SDL_VIDEODRIVER LD_PRELOAD="${preload[*]}" "$bonefield" --seconds 10 --input "$work/dig.txt"
 echo "sanitize: passed in $(($(date +%s) - start)) s"
 # The adverts' threads under the thread sanitizer (scripts/test.sh runs it in its second lane).
 [ -n "${BF_TSAN_ALONGSIDE:-}" ] || bash scripts/tsan.sh
