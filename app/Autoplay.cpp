@@ -15,15 +15,19 @@
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/nav/Navigation.h"
+#include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Collider.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UISystem.h"
 #include "game/checkpoints/SubmissionCheckPoint.h"
+#include "game/collectibles/CollectibleGold.h"
 #include "game/collectibles/CollectibleManager.h"
 #include "game/collectibles/FossilCollectible.h"
+#include "game/collectibles/GemCollectible.h"
 #include "game/core/AIData.h"
 #include "game/dig/Dirt.h"
 #include "game/dig/DirtArea.h"
@@ -31,6 +35,8 @@
 #include "game/dig/Ladder.h"
 #include "game/dig/LadderTrigger.h"
 #include "game/dig/Level.h"
+#include "game/dig/Lift.h"
+#include "game/dig/LiftTrigger.h"
 #include "game/dig/LevelManager.h"
 #include "game/helpers/HelperCanvas.h"
 #include "game/helpers/HelperShopCollider.h"
@@ -115,6 +121,52 @@ bool Shown(const Component* c) {
     return c && c->gameObject()->activeInHierarchy();
 }
 
+// The first point to steer by from a to b round the box lo-hi (in x and z), by one of its
+// corners or two neighbouring ones, whichever way is shorter; a corner already reached leads
+// on to the next. Corners outside keepLo-keepHi (behind a wall) are not gone by.
+Vec2 RoundTheBox(Vec2 a, Vec2 b, Vec2 lo, Vec2 hi, Vec2 keepLo, Vec2 keepHi) {
+    const Vec2 c[] = {{lo.x - 0.7f, lo.y - 0.7f},
+                      {hi.x + 0.7f, lo.y - 0.7f},
+                      {hi.x + 0.7f, hi.y + 0.7f},
+                      {lo.x - 0.7f, hi.y + 0.7f}};
+    auto usable = [&](Vec2 p) { return p.x > keepLo.x && p.x < keepHi.x && p.y > keepLo.y && p.y < keepHi.y; };
+    auto clear = [&](Vec2 p, Vec2 q) { return !SegmentCrossesBox(p, q, lo, hi); };
+    float best = std::numeric_limits<float>::max();
+    Vec2 first = b;
+    for (int i = 0; i < 4; ++i) {
+        if (!usable(c[i]) || !clear(a, c[i])) continue;
+        if (clear(c[i], b)) {
+            const float cost = glm::length(c[i] - a) + glm::length(b - c[i]);
+            if (cost < best) {
+                best = cost;
+                first = glm::length(c[i] - a) > 0.5f ? c[i] : b;
+            }
+        }
+        for (int step : {1, 3}) {
+            const Vec2 c2 = c[(i + step) % 4];
+            if (!usable(c2) || !clear(c2, b)) continue;
+            const float cost = glm::length(c[i] - a) + glm::length(c2 - c[i]) + glm::length(b - c2);
+            if (cost < best) {
+                best = cost;
+                first = glm::length(c[i] - a) > 0.5f ? c[i] : c2;
+            }
+        }
+    }
+    return first;
+}
+
+// The lift's bottom end in x and z, while the lift is on.
+bool LiftBottomBox(game::Level* site, Vec2& lo, Vec2& hi) {
+    game::Lift* lift = site->dirtArea ? site->dirtArea->lift : nullptr;
+    if (!lift || !Shown(lift->bottomLiftTrigger)) return false;
+    const Collider* volume = lift->bottomLiftTrigger->gameObject()->GetComponent<Collider>();
+    if (!volume || !volume->isActiveAndEnabled()) return false;
+    const Bounds b = volume->bounds();
+    lo = Vec2(b.min().x, b.min().z);
+    hi = Vec2(b.max().x, b.max().z);
+    return true;
+}
+
 // The site's open helper hub and its shop's entrance, or null.
 Transform* HelperEntrance(game::Level* site) {
     if (site)
@@ -184,6 +236,11 @@ Vec3 Autoplay::DiggerPosition() const {
     return game::PlayerController::instance()->transform()->position();
 }
 
+float Autoplay::DiggerRadius() const {
+    const auto* body = game::PlayerController::instance()->gameObject()->GetComponent<CapsuleCollider>();
+    return body ? body->radius() : 0.5f;
+}
+
 int Autoplay::Unlocks() const {
     int n = 0;
     auto* lm = game::LevelManager::instance();
@@ -245,10 +302,22 @@ void Autoplay::Tick(float dt) {
         decideIn_ = DECIDE_EVERY;
         // The shops and the pets' panel are worked by their buttons; other panels that open by
         // themselves (a level-up) are closed the way a player would, by their own button.
-        // A dialog over everything asks for a rating: not now.
+        // A dialog over everything asks for a rating: not now. Whatever else shows over an open
+        // panel (an advert, which stops the game's clock and with it the panel's own opening or
+        // closing) is closed first: the panel's buttons cannot be touched until it is gone.
         if (PressButtonNamed({"notnow"})) return;
-        if (WorkPanels()) return;
+        // A rewarded advert counts down to its reward: closed before, it gives nothing.
+        if (RewardComing()) {
+            ReleaseStick();
+            return;
+        }
+        const PanelState panels = WorkPanels();
+        if (panels == PanelState::Worked) return;
         if (PressButtonNamed({"ok", "close", "exit", "continue", "collect"})) return;
+        if (panels == PanelState::Covered) {
+            ReleaseStick();
+            return;
+        }
         Decide();
     } else if (auto* ui = game::UIManager::instance();
                (ui->helperCanvas && ui->helperCanvas->isOpen()) ||
@@ -397,23 +466,50 @@ bool Autoplay::WantsInventory() const {
     return weakest >= 0 && spare->multiplier > player->petsEquipped[static_cast<size_t>(weakest)]->multiplier;
 }
 
-bool Autoplay::WorkPanels() {
-    auto* ui = game::UIManager::instance();
-    const bool open = (ui->helperCanvas && ui->helperCanvas->isOpen()) ||
-                      (ui->petShopCanvas && ui->petShopCanvas->isOpen()) ||
-                      (ui->inventoryCanvas && ui->inventoryCanvas->isOpen());
-    if (!open) return false;
-    ReleaseStick();
-    if (panelWait_ > 0) return true;
-    if (ui->helperCanvas && ui->helperCanvas->isOpen()) return WorkHelperShop();
-    if (ui->petShopCanvas && ui->petShopCanvas->isOpen()) return WorkPetShop();
-    return WorkInventory();
+bool Autoplay::RewardComing() const {
+    for (Text* text : world_.FindObjectsOfType<Text>())
+        if (text->gameObject()->name == "Countdown" && text->gameObject()->activeInHierarchy() &&
+            text->text.rfind("Reward in", 0) == 0)
+            return true;
+    return false;
 }
 
-bool Autoplay::WorkHelperShop() {
+bool Autoplay::CoveredOver(const RectTransform* backdrop) const {
+    if (!backdrop || !backdrop->gameObject()->activeInHierarchy()) return false;
+    const auto corners = backdrop->GetWorldCorners();
+    const Vec3 centre = (corners[0] + corners[2]) * 0.5f;
+    Graphic* hit = UISystem::Of(world_).Raycast(UISystem::CanvasFrameToScreen(Vec2(centre.x, centre.y)));
+    // The backdrop, the panel and its cards all hang under the panel's own canvas.
+    const Transform* canvas = backdrop->transform()->parent();
+    for (Transform* t = hit ? hit->transform() : nullptr; t; t = t->parent())
+        if (t == canvas) return false;
+    return true;
+}
+
+Autoplay::PanelState Autoplay::WorkPanels() {
+    auto* ui = game::UIManager::instance();
+    const RectTransform* backdrop = nullptr;
+    if (ui->helperCanvas && ui->helperCanvas->isOpen())
+        backdrop = ui->helperCanvas->blackBG;
+    else if (ui->petShopCanvas && ui->petShopCanvas->isOpen())
+        backdrop = ui->petShopCanvas->blackBG;
+    else if (ui->inventoryCanvas && ui->inventoryCanvas->isOpen())
+        backdrop = ui->inventoryCanvas->blackBG;
+    else
+        return PanelState::None;
+    ReleaseStick();
+    if (CoveredOver(backdrop)) return PanelState::Covered;
+    if (panelWait_ > 0) return PanelState::Worked;
+    if (ui->helperCanvas && ui->helperCanvas->isOpen()) WorkHelperShop();
+    else if (ui->petShopCanvas && ui->petShopCanvas->isOpen()) WorkPetShop();
+    else WorkInventory();
+    return PanelState::Worked;
+}
+
+void Autoplay::WorkHelperShop() {
     game::HelperCanvas* shop = game::UIManager::instance()->helperCanvas;
     // Opening or closing: the close button shows once the panel stands.
-    if (!Shown(shop->closeButton) || !shop->closeButton->IsInteractable()) return true;
+    if (!Shown(shop->closeButton) || !shop->closeButton->IsInteractable()) return;
     const int site = game::LevelManager::instance()->currentLevel;
     const HelperBuy want = WantedHelper(site);
     if (want.slot >= 0) {
@@ -439,7 +535,7 @@ bool Autoplay::WorkHelperShop() {
                 press == shop->helperList[static_cast<size_t>(slot)]->adsButton ? ", by an advert" : "");
             ++(want.hire ? hires_ : upgrades_);
             panelWait_ = 0.3f;
-            return true;
+            return;
         }
     }
     if (Press(shop->closeButton)) {
@@ -447,33 +543,31 @@ bool Autoplay::WorkHelperShop() {
         stepOut_ = true;
         stepOutFrom_ = DiggerPosition();
     }
-    return true;
 }
 
-bool Autoplay::WorkPetShop() {
+void Autoplay::WorkPetShop() {
     game::PetShopCanvas* shop = game::UIManager::instance()->petShopCanvas;
     const int site = game::LevelManager::instance()->currentLevel;
     const bool outcome = Shown(shop->outcomePanel);
     Button* close = outcome ? shop->closeOutcomeButton : shop->closeButton;
-    if (!Shown(close)) return true;  // still opening
+    if (!Shown(close)) return;  // still opening
     if (WantsRoll(site) && Press(outcome ? shop->rollOutcomeButton : shop->rollButton)) {
         Log::Info("autoplay: rolling a pet at site {} ({} gems)", site, game::PetShopCanvas::RollCost(site));
         ++rolls_;
         panelWait_ = 0.3f;
-        return true;
+        return;
     }
     if (Press(close)) {
         panelWait_ = 0.8f;
         stepOut_ = true;
         stepOutFrom_ = DiggerPosition();
     }
-    return true;
 }
 
-bool Autoplay::WorkInventory() {
+void Autoplay::WorkInventory() {
     auto* player = game::Player::instance();
     game::PetInventoryCanvas* inventory = game::UIManager::instance()->inventoryCanvas;
-    if (!Shown(inventory->closeButton)) return true;  // still opening
+    if (!Shown(inventory->closeButton)) return;  // still opening
     const auto spare = BestSparePet(*player);
     const int usable = player->playerUnlockedInventoryCount;
     const int32_t price = NextSlotPrice(*player, inventory);
@@ -503,14 +597,13 @@ bool Autoplay::WorkInventory() {
         Log::Info("autoplay: {}", what);
         ++equips_;
         panelWait_ = 0.3f;
-        return true;
+        return;
     }
     if (Press(inventory->closeButton)) {
         // Nothing more to do here until the pets or the slots change.
         inventoryDoneKey_ = InventoryKey();
         panelWait_ = 0.8f;
     }
-    return true;
 }
 
 int64_t Autoplay::InventoryKey() const {
@@ -787,34 +880,45 @@ bool Autoplay::WalkTo(const Vec3& target, float arriveWithin) {
                 static_cast<int>(std::min_element(std::begin(gaps), std::end(gaps)) - std::begin(gaps));
             next = Vec3(a.x + outs[side].x * 2.0f, me.y, a.y + outs[side].y * 2.0f);
         } else if (SegmentCrossesBox(a, b, lo, hi)) {
-            // Round the pit by one corner or two neighbouring ones, whichever way is shorter;
-            // a corner already reached leads on to the next.
-            const Vec2 c[] = {{lo.x - 0.7f, lo.y - 0.7f},
-                              {hi.x + 0.7f, lo.y - 0.7f},
-                              {hi.x + 0.7f, hi.y + 0.7f},
-                              {lo.x - 0.7f, hi.y + 0.7f}};
-            auto clear = [&](Vec2 p, Vec2 q) { return !SegmentCrossesBox(p, q, lo, hi); };
-            float best = std::numeric_limits<float>::max();
-            Vec2 first = b;
-            for (int i = 0; i < 4; ++i) {
-                if (!clear(a, c[i])) continue;
-                if (clear(c[i], b)) {
-                    const float cost = glm::length(c[i] - a) + glm::length(b - c[i]);
-                    if (cost < best) {
-                        best = cost;
-                        first = glm::length(c[i] - a) > 0.5f ? c[i] : b;
-                    }
-                }
-                for (int step : {1, 3}) {
-                    const Vec2 c2 = c[(i + step) % 4];
-                    if (!clear(c2, b)) continue;
-                    const float cost = glm::length(c[i] - a) + glm::length(c2 - c[i]) + glm::length(b - c2);
-                    if (cost < best) {
-                        best = cost;
-                        first = glm::length(c[i] - a) > 0.5f ? c[i] : c2;
-                    }
-                }
+            const Vec2 first = RoundTheBox(a, b, lo, hi, Vec2(std::numeric_limits<float>::lowest()),
+                                           Vec2(std::numeric_limits<float>::max()));
+            next = Vec3(first.x, me.y, first.y);
+        }
+    }
+    // In the pit the lift's bottom end (on from depth 100) carries whoever walks into it up to
+    // the surface: the way to a block goes round it on the pit's side, a block in front of it
+    // is walked at from that side, and the stick lets go before the digger would step in.
+    Vec2 liftLo, liftHi;
+    const bool nearLift = site && InPit(site, me, surface) && InPit(site, target, surface) &&
+                          LiftBottomBox(site, liftLo, liftHi);
+    if (nearLift) {
+        const float body = DiggerRadius();
+        const Vec2 lo2 = liftLo - Vec2(body + 0.6f), hi2 = liftHi + Vec2(body + 0.6f);
+        // The pit's side of the lift: towards the middle of the pit, in z.
+        Vec2 pitLo, pitHi;
+        PitBounds(site, pitLo, pitHi);
+        const float pitSide = (pitLo.y + pitHi.y) * 0.5f < (liftLo.y + liftHi.y) * 0.5f ? -1.0f : 1.0f;
+        const Vec2 a(me.x, me.z), b(next.x, next.z);
+        const Vec2 t(target.x, target.z);
+        auto inside = [](Vec2 p, Vec2 l, Vec2 h) { return p.x > l.x && p.x < h.x && p.y > l.y && p.y < h.y; };
+        if (inside(a, lo2, hi2)) {
+            // At its edge already (brought down by the lift, or on a block that broke): back out
+            // into the pit first, before the next layer down drops the digger into it.
+            next = Vec3(me.x, me.y, pitSide < 0 ? lo2.y - 0.3f : hi2.y + 0.3f);
+        } else if (inside(t, lo2, hi2)) {
+            // A block in front of the lift: first to the spot before it, then straight at it.
+            const Vec2 before(t.x, pitSide < 0 ? lo2.y - 0.3f : hi2.y + 0.3f);
+            const bool inFront = std::abs(a.x - t.x) < 0.4f && (a.y - before.y) * pitSide <= 0.4f;
+            if (!inFront) {
+                Vec2 first = before;
+                if (SegmentCrossesBox(a, before, lo2, hi2))
+                    first = RoundTheBox(a, before, lo2, hi2, pitLo, pitHi);
+                next = Vec3(first.x, me.y, first.y);
+            } else {
+                next = target;
             }
+        } else if (SegmentCrossesBox(a, b, lo2, hi2)) {
+            const Vec2 first = RoundTheBox(a, b, lo2, hi2, pitLo, pitHi);
             next = Vec3(first.x, me.y, first.y);
         }
     }
@@ -823,7 +927,16 @@ bool Autoplay::WalkTo(const Vec3& target, float arriveWithin) {
     // Over a block: on through it the way the digger was going (a block breaks when run into).
     if (glm::length(d) < 0.35f && glm::length(lastStick_) > 0.5f) d = lastStick_;
     if (glm::length(d) < 1e-3f) return false;
-    StickTowards(glm::normalize(d));
+    d = glm::normalize(d);
+    if (nearLift) {
+        // A step more would touch the lift's end: no further that way.
+        const Vec2 ahead = Vec2(me.x, me.z) + d * (DiggerRadius() + 0.5f);
+        if (ahead.x > liftLo.x && ahead.x < liftHi.x && ahead.y > liftLo.y && ahead.y < liftHi.y) {
+            ReleaseStick();
+            return true;
+        }
+    }
+    StickTowards(d);
     return true;
 }
 
@@ -894,8 +1007,15 @@ std::string Autoplay::ProgressLine() const {
 std::string Autoplay::PoolLine() const {
     auto* cm = game::CollectibleManager::instance();
     if (!cm) return "pools: none";
-    return fmt::format("pools: {} bones, {} coins, {} gems", cm->spawnedFossilCollectibles.size(),
-                       cm->spawnedGoldCollectibles.size(), cm->spawnedGemCollectibles.size());
+    // Out of the pool: shown, or riding in a hidden carrier's bag (a bone that keeps its site).
+    size_t bones = 0, coins = 0, gems = 0;
+    for (const auto* b : cm->spawnedFossilCollectibles)
+        bones += b->gameObject()->activeInHierarchy() || b->fossilID != -1;
+    for (const auto* c : cm->spawnedGoldCollectibles) coins += c->gameObject()->activeInHierarchy();
+    for (const auto* g : cm->spawnedGemCollectibles) gems += g->gameObject()->activeInHierarchy();
+    return fmt::format("pools: {} bones ({} out), {} coins ({} out), {} gems ({} out)",
+                       cm->spawnedFossilCollectibles.size(), bones, cm->spawnedGoldCollectibles.size(), coins,
+                       cm->spawnedGemCollectibles.size(), gems);
 }
 
 std::string Autoplay::Summary() const {

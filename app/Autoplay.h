@@ -9,6 +9,7 @@
 namespace bf {
 class World;
 class Button;
+class RectTransform;
 class Transform;
 }  // namespace bf
 
@@ -24,8 +25,8 @@ namespace bf::app {
 // the game's operations nor edits its state. Tick it once before every frame.
 class Autoplay {
   public:
-    // Simulated seconds without progress (gold, depth, unlocks, sites) before the log says the
-    // bot is stuck, and what it was trying to do.
+    // Simulated seconds without progress (gold, gems, depth, bag, unlocks, pets owned, site)
+    // before the log says the bot is stuck, and what it was trying to do.
     static constexpr float STUCK_SECONDS = 90.0f;
 
     Autoplay(World& world, uint64_t seed);
@@ -34,7 +35,8 @@ class Autoplay {
     // "site 1, depth 12, gold 340, unlocks 3, helpers 0, pets 0, bag 12/33, digging"
     std::string ProgressLine() const;
     std::string Summary() const;
-    // The pools' sizes (bones, coins, gems), for the hourly line of a long run.
+    // The pools' sizes (bones, coins, gems) and how many of each are out of them now, for the
+    // hourly line of a long run.
     std::string PoolLine() const;
     const std::string& goal() const { return goal_; }
 
@@ -57,6 +59,7 @@ class Autoplay {
     void ReleaseStick();
     int Unlocks() const;
     Vec3 DiggerPosition() const;
+    float DiggerRadius() const;
     game::SubmissionCheckPoint* CheapestUnlock(int site) const;
     bool NearestDigTarget(Vec3& out) const;
     // What the purse is kept for: the rest of the site's cheapest unpaid unlock, -1 when none.
@@ -69,18 +72,24 @@ class Autoplay {
     HelperBuy WantedHelper(int site) const;
     bool WantsRoll(int site) const;
     bool WantsInventory() const;
-    // The helper shop, the pet shop and the pet inventory, worked by their buttons while open;
-    // true while one of them is open.
-    bool WorkPanels();
-    bool WorkHelperShop();
-    bool WorkPetShop();
-    bool WorkInventory();
+    // The helper shop, the pet shop and the pet inventory, worked by their buttons while open.
+    // Covered: one is open but something shows over it (an advert), to be answered first.
+    enum class PanelState { None, Worked, Covered };
+    PanelState WorkPanels();
+    // Whether a rewarded advert on screen still counts down to its reward ("Reward in 3 s").
+    bool RewardComing() const;
+    // Whether what a finger touches in the middle of a panel's backdrop is not the panel's.
+    bool CoveredOver(const RectTransform* backdrop) const;
+    void WorkHelperShop();
+    void WorkPetShop();
+    void WorkInventory();
     // Walks onto a shop's entrance; out of it first when it is already stood on.
     void GoToShop(Transform* entrance, const std::string& goal);
 
     World& world_;
     Random random_;
-    float clock_ = 0;
+    // Simulated seconds played (a float summing 1/60 s steps would be minutes off after hours).
+    double clock_ = 0;
     float decideIn_ = 0;
     Plan plan_ = Plan::Dig;
     std::string goal_ = "waiting for the game";

@@ -4,10 +4,13 @@
 
 #include <cstdio>
 
+#include <sys/resource.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <fmt/format.h>
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <charconv>
 #include <chrono>
 #include <cmath>
@@ -44,6 +47,55 @@ long ResidentMegabytes() {
     }
     return resident * (sysconf(_SC_PAGESIZE) / 1024) / 1024;
 }
+// The most resident memory the process has held so far, in MB (0 where it cannot be read).
+long PeakResidentMegabytes() {
+    rusage usage{};
+    if (getrusage(RUSAGE_SELF, &usage) != 0) return 0;
+    return usage.ru_maxrss / 1024;  // kilobytes on Linux
+}
+// Processor time the calling thread has used, in ms.
+double ThreadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+}
+// What the window's frames cost: the work of each frame, from its start to its picture
+// presented, the pacing wait left out.
+struct FrameCosts {
+    std::vector<double> splashMs, gameMs, gameCpuMs;
+    std::chrono::steady_clock::time_point splashStart{}, splashEnd{};
+    long peakBeforeScreenshotMb = 0;
+
+    static double Percentile(std::vector<double> ms, double share) {
+        if (ms.empty()) return 0;
+        const auto k = static_cast<size_t>(share * static_cast<double>(ms.size() - 1) + 0.5);
+        std::nth_element(ms.begin(), ms.begin() + static_cast<ptrdiff_t>(k), ms.end());
+        return ms[k];
+    }
+    void Report() const {
+        const double splashSeconds = std::chrono::duration<double>(splashEnd - splashStart).count();
+        if (!splashMs.empty() && splashSeconds > 0)
+            Log::Info(
+                "window: the splash drew {} frames in {:.2f} s ({:.0f} frames a second), median {:.2f} ms "
+                "of work",
+                splashMs.size(), splashSeconds, static_cast<double>(splashMs.size()) / splashSeconds,
+                Percentile(splashMs, 0.5));
+        if (!gameMs.empty())
+            Log::Info(
+                "window: {} frames after the game became playable: median {:.2f} ms, 90th percentile "
+                "{:.2f} ms of work a frame (the pacing wait left out)",
+                gameMs.size(), Percentile(gameMs, 0.5), Percentile(gameMs, 0.9));
+        if (!gameCpuMs.empty())
+            Log::Info("window: the same frames' processor time on the main thread: median {:.2f} ms",
+                      Percentile(gameCpuMs, 0.5));
+        // The picture's copy and its encoding come on top of what the game itself held.
+        if (peakBeforeScreenshotMb > 0)
+            Log::Info("window: peak resident memory {} MB while playing, {} MB with the screenshot written",
+                      peakBeforeScreenshotMb, PeakResidentMegabytes());
+        else
+            Log::Info("window: peak resident memory {} MB while playing", PeakResidentMegabytes());
+    }
+};
 const char* const LOG_FILE_NAME = "/bonefield.log";
 // Long runs report their progress once per this much simulated time.
 constexpr double PROGRESS_EVERY_SECONDS = 60.0;
@@ -250,8 +302,21 @@ int GameRunner::RunHeadless(const RunOptions& options, RunResult& result) {
     // A recording of a windowed session replays its frames with their own durations.
     const std::vector<float> frameTimes = RecordedFrameTimes(script);
     if (!frameTimes.empty() && !options.secondsGiven) frames = frameTimes.size();
-    Log::Info("bonefield {}: headless, {} s at 60 frames per second, seed {}, data folder {}",
-              Platform::Version(), options.seconds, options.seed, Platform::PersistentDataPath());
+    // A script that ends with a quit (a headless recording does) plays to it unless --seconds
+    // says otherwise: a replay is not cut short at the default 10 s. The bound leaves room for
+    // the game's clock, which falls behind the frames over hours.
+    std::string length = fmt::format("{} s", options.seconds);
+    double planned = options.seconds;
+    if (frameTimes.empty() && !options.secondsGiven)
+        for (const ScriptEvent& e : script)
+            if (e.kind == ScriptEvent::Kind::Quit) {
+                frames = static_cast<uint64_t>(std::llround(2.0 * e.time / FRAME_SECONDS)) + 60;
+                length = fmt::format("until the input script's quit at {:.3f} s", e.time);
+                planned = e.time;
+                break;
+            }
+    Log::Info("bonefield {}: headless, {} at 60 frames per second, seed {}, data folder {}", Platform::Version(),
+              length, options.seed, Platform::PersistentDataPath());
     int code = EXIT_OK;
     {
         RunServices services(options);
@@ -284,12 +349,12 @@ int GameRunner::RunHeadless(const RunOptions& options, RunResult& result) {
             }
             if (StopSignalled(result, simulated)) break;
             if (simulated + 1e-9 >= nextProgress) {
-                Log::Info("simulated {:.0f} of {:.0f} s", simulated, static_cast<double>(options.seconds));
+                Log::Info("simulated {:.0f} of {:.0f} s", simulated, planned);
                 if (bot) Log::Info("{}", bot->ProgressLine());
                 // Every simulated hour a long run shows what it holds: pools and memory.
                 if (bot && std::fmod(simulated + 1e-6, 3600.0) < PROGRESS_EVERY_SECONDS)
-                    Log::Info("autoplay hour {:.0f}: {}, resident memory {} MB", simulated / 3600.0, bot->PoolLine(),
-                              ResidentMegabytes());
+                    Log::Info("autoplay hour {:.0f}: {}, resident memory {} MB", simulated / 3600.0,
+                              bot->PoolLine(), ResidentMegabytes());
                 nextProgress += PROGRESS_EVERY_SECONDS;
             }
         }
@@ -358,7 +423,13 @@ int GameRunner::RunWindowed(const RunOptions& options, RunResult& result) {
         const auto start = std::chrono::steady_clock::now();
         double simulated = 0;
         bool last = (options.secondsGiven && options.seconds <= 0);
+        FrameCosts costs;
         while (!last) {
+            const auto frameStart = std::chrono::steady_clock::now();
+            const double cpuStart = ThreadCpuMs();
+            const bool onSplash = world.activeScene() == content::SPLASH_SCENE;
+            const bool playable = result.playableAfterSeconds > 0;
+            if (onSplash && costs.splashMs.empty()) costs.splashStart = frameStart;
             window.PumpEvents(world);
             const float dt = screenshot ? FRAME_SECONDS : clock.Tick();
             if (bot) bot->Tick(dt);
@@ -376,11 +447,20 @@ int GameRunner::RunWindowed(const RunOptions& options, RunResult& result) {
             last = input.quitRequested() || (options.frames && result.frames >= options.frames) ||
                    (options.secondsGiven && simulated + 1e-9 >= static_cast<double>(options.seconds)) ||
                    StopSignalled(result, simulated);
+            if (last && screenshot) costs.peakBeforeScreenshotMb = PeakResidentMegabytes();
             if (last && screenshot && !WriteScreenshot(world.Get<Renderer>(), options.screenshot))
                 code = EXIT_FAILED;
             window.Present();
+            const double workMs =
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - frameStart)
+                    .count();
+            if (onSplash) costs.splashMs.push_back(workMs);
+            if (playable) costs.gameMs.push_back(workMs);
+            if (playable) costs.gameCpuMs.push_back(ThreadCpuMs() - cpuStart);
             if (!screenshot) clock.WaitForNextFrame(Application::targetFrameRate);
+            if (onSplash) costs.splashEnd = std::chrono::steady_clock::now();
         }
+        costs.Report();
         result.quitByScript = input.quitRequested();
         if (screenshot && result.frames == 0) {
             err_ << "bonefield: no frame was drawn, so no screenshot was written\n";

@@ -3,26 +3,47 @@
 // scene with nobody touching the stick.
 //
 // BM_HeadlessFrame/0: a new game (one site). Goal: at most 0.03 ms per frame.
-// BM_HeadlessFrame/1: a late game from its save (four sites, every hub open). Goal: at most
-// 0.1 ms per frame; with sixteen working helpers and 300 bones at most 0.15 ms.
+// BM_HeadlessFrame/1: a late game from its save (four sites, every hub open, sixteen working
+// helpers). Goal: at most 0.15 ms per frame.
+// BM_HeadlessFrame/2: the same late game with no helper hired. Goal: at most 0.1 ms per frame.
+//
+// Instructions per frame of BM_HeadlessFrame600/1 (callgrind, one binary pair each):
+//   1.29M -> 0.80M  trigger pairs that nobody hears are not looked for, a standing block's
+//                   animator keeps only its clock, world-space labels turn and lay out only
+//                   when something changed, static colliders read their parents' stamps once
+//                   per run (main of 07:45 without and with these changes)
+//   0.80M -> 0.64M  components' transform and flags read inline, the root canvases' list kept
+//                   and a scaler's scale remembered, standing block animators resting, Euler
+//                   angles without their zero turns, bodies and agents found by exact type
+//                   (/2 over the same changes: 395k -> 279k; /0: 91k)
+// The rest of /1: Bullet's step with sixteen dynamic helpers digging (~300k, about 40 % of the
+// frame's time, perf), the UI layout twice a frame (~95k), the
+// physics' walk of ~1,600 static colliders for moves (~70k), navigation (~60k), the helpers'
+// and pets' rigs (~40k). A helper finishing a layer bakes the pit's surface again, a frame of
+// its own (bench_dig); `median_us` leaves those out, the mean carries them.
 //
 // Repeatable figures come from instruction counts rather than this machine's noisy clock:
-//   valgrind --tool=callgrind --toggle-collect='*PlayFrames*' build-rel/bench/bench_game
-//            --benchmark_filter=BM_HeadlessFrame600/1
+//   valgrind --tool=callgrind --toggle-collect='*PlayFrames*' build/bench/bench_game
+//            --benchmark_filter=BM_HeadlessFrame600/1/
 // (instructions per frame: the collected count over 600).
 // The save goes to a fresh folder under $BF_BENCH_DIR (default: the system's temp folder).
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "content/Scenes.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/platform/Platform.h"
+#include "game/core/SaveManager.h"
 #include "support/FreshFolder.h"
 #include "support/LateGame.h"
 
@@ -36,12 +57,14 @@ constexpr float WARM_UP_SECONDS = 12.0f;  // splash, start-up and the loading wa
 struct Game {
     std::string dir = bench::FreshFolder("bf-bench-game");
     std::unique_ptr<World> world;
+    // As the runner plays: saves are written off the frame.
+    bool savesWereInBackground = std::exchange(game::SaveManager::backgroundWrites, true);
 
-    explicit Game(bool lateGame) {
+    explicit Game(bool lateGame, bool helpersHired = true) {
         Log::SetEcho(false);
         Platform::SetDataDir(dir);
         if (lateGame && !Platform::WriteAllTextAtomic(Platform::PersistentDataPath() + "/PlayerSave",
-                                                      bench::LateGame().ToJson(), false))
+                                                      bench::LateGame(helpersHired).ToJson(), false))
             std::abort();
         world = std::make_unique<World>(1);
         content::RegisterScenes(*world);
@@ -50,26 +73,38 @@ struct Game {
     }
     ~Game() {
         world.reset();
+        game::SaveManager::backgroundWrites = savesWereInBackground;
         std::filesystem::remove_all(dir);
     }
 };
 
-// The measured frames alone, out of line so that callgrind can count just them.
-[[gnu::noinline]] void PlayFrames(benchmark::State& state, World& world) {
-    for (auto _ : state) world.Step(DT);
+// The measured frames alone, out of line so that callgrind can count just them. Each frame is
+// timed too: `median_us` is the median frame (a layer finished by a helper bakes its surface
+// again, a frame of its own that the mean carries).
+[[gnu::noinline]] void PlayFrames(benchmark::State& state, World& world, std::vector<double>& us) {
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        world.Step(DT);
+        us.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
+    }
 }
 
 void BM_HeadlessFrame(benchmark::State& state) {
-    Game game(state.range(0) != 0);
-    PlayFrames(state, *game.world);
+    Game game(state.range(0) != 0, state.range(0) != 2);
+    std::vector<double> us;
+    us.reserve(static_cast<size_t>(state.max_iterations));
+    PlayFrames(state, *game.world, us);
+    std::sort(us.begin(), us.end());
+    if (!us.empty()) state.counters["median_us"] = us[us.size() / 2];
     state.counters["objects"] = static_cast<double>(game.world->objects().size());
 }
-BENCHMARK(BM_HeadlessFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_HeadlessFrame)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 // Exactly 600 frames (ten seconds of play), for instruction counts.
 BENCHMARK(BM_HeadlessFrame)
     ->Name("BM_HeadlessFrame600")
     ->Arg(0)
     ->Arg(1)
+    ->Arg(2)
     ->Iterations(600)
     ->Unit(benchmark::kMicrosecond);
 

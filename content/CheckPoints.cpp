@@ -316,7 +316,7 @@ void DressAdsStation(World& w, game::SubmissionCheckPoint& cp) {
     Part(w, "Bowl", t, Vec3(-1.2f, 0.1f, -0.3f), Vec3(0.6f, 0.2f, 0.6f), Mat().blue, PrimitiveType::Cylinder);
 
     Transform* canvas =
-        WorldCanvas(w, "AdsCanvas", t, Vec3(0, BUBBLE_HEIGHT - 1.2f, 0), Vec2(600, 300), true);
+        WorldCanvas(w, "AdsCanvas", t, Vec3(0, BUBBLE_HEIGHT - 0.6f, 1.0f), Vec2(600, 300), true);
     cp.normalEarnMoneyPopUP = PopUp(w, "PriceTag", canvas, Vec2(380, 140), PAPER, true);
     Transform* card = cp.normalEarnMoneyPopUP->transform();
     cp.goldText = PriceTag(w, card);

@@ -685,17 +685,19 @@ NavMeshSurface* SiteSurface(World& w, Transform* site) {
     return nav;
 }
 
-// Once the character is down the shaft (below the first layer), the camera stays over the shaft,
-// this far inside its walls, and looks down it rather than at the back of its front wall.
+// Once the character is down the shaft (below the first layer), anywhere on its floor, the camera
+// stays over the shaft, this far inside its walls, and looks down it rather than at the back of
+// its front wall, or at its far wall when the character digs the back row.
 constexpr float SHAFT_CAMERA_MARGIN = 1.5f;
 constexpr float SHAFT_CAMERA_TOP = -2.5f;
 
 void ShaftCameraZone(World& w, Transform* site) {
     auto* zone = Empty(w, "ShaftCameraZone", site)->AddComponent<CameraZone>();
-    const float inner = 2 * (L::PIT_HALF - SHAFT_CAMERA_MARGIN);
+    const float across = 2 * L::PIT_HALF;
     const float bottom = -L::SHAFT_DEPTH - 2.0f;
     zone->center = {0.0f, (SHAFT_CAMERA_TOP + bottom) * 0.5f, 0.0f};
-    zone->size = {inner, SHAFT_CAMERA_TOP - bottom, inner};
+    zone->size = {across, SHAFT_CAMERA_TOP - bottom, across};
+    zone->inset = SHAFT_CAMERA_MARGIN;
 }
 
 }  // namespace

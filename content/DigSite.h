@@ -45,6 +45,9 @@ TemplateRef DirtBlockTemplate();
 
 // The four sites' records: textures, dinosaurs, helpers and pets.
 std::vector<game::LevelData> SiteLevelDatas();
+// Paints what the sites' records show (their textures, the bone and live dinosaurs' pictures)
+// ahead of the first SiteLevelDatas; not to be called while another thread builds a scene.
+void PaintSitePictures();
 // How many dig sites the designers made.
 int SiteCount();
 

@@ -39,10 +39,12 @@ const Color TEXT_SHADOWLESS = Colors::WHITE;
 constexpr float FLOATING_TEXT_SCALE = 0.1f;  // a size-5 credit is half a unit tall
 constexpr float NAME_TAG_SCALE = 0.01f;
 constexpr float NAME_TAG_HEIGHT = 260.0f;  // canvas units above the followed feet (helpers)
-// The character's tag follows a point over its head, so that its rows sit close to that point:
-// a tag turned towards a camera high above leans back, and rows far above the point would lean
-// into the pit's far wall.
-constexpr float PLAYER_TAG_ANCHOR_HEIGHT = 3.2f;  // world units above the feet
+// The character's tag follows a point on top of its helmet and stands a little over it towards
+// the top of the screen, clear of the figure and the bones on its back however steeply the
+// camera looks down; it is drawn over the scene, so the pit's far wall, which it leans into in
+// the back row, never hides it.
+constexpr float PLAYER_TAG_ANCHOR_HEIGHT = 2.0f;  // world units above the feet
+constexpr float PLAYER_TAG_SCREEN_LIFT = 0.9f;    // world units towards the top of the screen
 
 RectTransform* Rect(World& world, const char* name, Transform* parent, Vec2 anchor, Vec2 pos, Vec2 size,
                     Vec2 pivot = Vec2(0.5f)) {
@@ -232,7 +234,7 @@ void BuildHud(World& world, game::UIManager& ui) {
 }
 
 void BuildSplashScreen(World& world) {
-    EnsureIcons();
+    RegisterSplashIcons();
     Transform* canvas = OverlayCanvas(world, "SplashCanvas", 100, nullptr);
     Image* cover = TitleCover(world, "SplashCover", canvas);
     Label(world, "Tagline", cover->transform(), Vec2(0.5f, 0.6f), Vec2(0, -330), Vec2(900, 70), 46)->text =
@@ -242,10 +244,12 @@ void BuildSplashScreen(World& world) {
 game::FloatingNameText* BuildPlayerNameTag(World& world, GameObject* target) {
     EnsureIcons();
     GameObject* root = WorldCanvas(world, "PlayerNameTag", nullptr, Vec2(400, 200), NAME_TAG_SCALE);
+    root->GetComponent<Canvas>()->drawOnTop = true;
     auto* tag = root->AddComponent<game::FloatingNameText>();
     GameObject* anchor = world.CreateObject("NameTagAnchor", target ? target->transform() : nullptr);
     anchor->transform()->SetLocalPosition(Vec3(0, PLAYER_TAG_ANCHOR_HEIGHT, 0));
     tag->target = anchor;
+    tag->screenLift = PLAYER_TAG_SCREEN_LIFT;
     Transform* t = root->transform();
     const float y = 0;
 

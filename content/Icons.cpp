@@ -239,6 +239,14 @@ void RegisterIcons() {
     for (const SpriteRef& s : PaintedIcons()) SpriteRegistry::Register(s);
 }
 
+void RegisterSplashIcons() {
+    if (SpriteRegistry::Contains(ICON_BONE)) return;
+    IconAtlas atlas;
+    for (const Icon& i : ICONS)
+        if (i.name == ICON_ROUND || i.name == ICON_BONE) atlas.Add(i.name, i.paint);
+    for (const SpriteRef& s : atlas.Build("splash icons")) SpriteRegistry::Register(s);
+}
+
 void EnsureIcons() {
     if (!SpriteRegistry::Contains(ICON_GOLD)) RegisterIcons();
 }

@@ -39,6 +39,10 @@ const std::vector<SpriteRef>& PaintedIcons();
 // Registers them unless they are there already.
 void EnsureIcons();
 
+// Paints and registers the two the title card shows (the disc and the bone) unless they are
+// there already: the splash shows them at once while the whole set is painted off the frame.
+void RegisterSplashIcons();
+
 // Every icon name, in the order they are painted.
 const std::vector<std::string>& IconNames();
 

@@ -4,6 +4,7 @@
 #include <mutex>
 #include <thread>
 
+#include "content/DigSite.h"
 #include "content/Icons.h"
 #include "content/Pets.h"
 #include "content/audio/GameSounds.h"
@@ -36,6 +37,7 @@ void Prepare() {
     GameMusic();
     PaintedIcons();
     PaintedPetIcons();
+    PaintSitePictures();
     const double ms =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     Log::Info("sounds synthesised and pictures painted during the splash in {:.0f} ms", ms);

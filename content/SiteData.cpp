@@ -164,14 +164,29 @@ int SiteCount() {
     return static_cast<int>(std::size(THEMES));
 }
 
-std::vector<game::LevelData> SiteLevelDatas() {
-    // Textures are painted once per run and shared by every scene built afterwards; the pets'
-    // records hold run-time state, so each scene gets records of its own.
+namespace {
+// Painted once per run and shared by every scene built afterwards.
+const std::vector<game::LevelTextureData>& SiteTextures() {
     static const std::vector<game::LevelTextureData> textures = [] {
         std::vector<game::LevelTextureData> out;
         for (const SiteTheme& s : THEMES) out.push_back(Textures(s));
         return out;
     }();
+    return textures;
+}
+}  // namespace
+
+void PaintSitePictures() {
+    SiteTextures();
+    for (int i = 0; i < SiteCount(); ++i) {
+        BoneDinosaurPicture(i);
+        LiveDinosaurPicture(i);
+    }
+}
+
+std::vector<game::LevelData> SiteLevelDatas() {
+    // The pets' records hold run-time state, so each scene gets records of its own.
+    const std::vector<game::LevelTextureData>& textures = SiteTextures();
     std::vector<game::LevelData> records;
     for (size_t i = 0; i < std::size(THEMES); ++i) {
         records.push_back(Record(static_cast<int>(i), textures[i]));

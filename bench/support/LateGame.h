@@ -1,11 +1,11 @@
 #pragma once
 // The save of a late game shared by the benchmarks: four dig sites, every hub open, helpers
-// hired and upgraded, pets owned and equipped.
+// hired and upgraded (or, asked, none hired), pets owned and equipped.
 #include "game/core/SaveData.h"
 
 namespace bf::bench {
 
-inline game::SaveData LateGame() {
+inline game::SaveData LateGame(bool helpersHired = true) {
     using namespace bf::game;
     SaveData s;
     PlayerSaveData& p = s.playerData;
@@ -26,7 +26,7 @@ inline game::SaveData LateGame() {
         l.petHubsUnlocked.push_back(true);
         AIShopSaveData shop;
         for (int k = 0; k < AIShopSaveData::SLOT_COUNT; ++k)
-            shop.aiShopSaveData[k] = {true, 12 + k, k % 2 == 1};
+            shop.aiShopSaveData[k] = {helpersHired, 12 + k, k % 2 == 1};
         l.aiShopSaveData.push_back(shop);
         l.loggedDinoEventList.push_back(true);
         l.checkPointUnlockAmtDataList.push_back({25'000, 60'000, 40'000, 150'000});

@@ -12,10 +12,12 @@ void AnimationSystem::OnPhase(Phase phase, float dt) {
     // the ones that leave during it are cleared from their slots (and skipped), and the ones
     // that arrive wait for the next frame.
     const size_t n = animators_.size();
+    clock_ += dt;
     stepping_ = true;
     for (size_t i = 0; i < n; ++i) {
         Animator* a = animators_[i];
-        if (a && !a->destroyed() && a->isActiveAndEnabled()) a->Tick(dt);
+        // A resting animator's clock runs on this system's (read when asked).
+        if (a && !a->resting_ && !a->destroyed() && a->isActiveAndEnabled()) a->Tick(dt);
     }
     stepping_ = false;
     if (holes_) {

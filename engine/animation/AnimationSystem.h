@@ -19,10 +19,14 @@ class AnimationSystem : public Subsystem {
 
     static AnimationSystem& Of(World& w) { return w.Get<AnimationSystem>(); }
 
+    // The time the animation steps have run for (the sum of their frame times).
+    double clock() const { return clock_; }
+
   private:
     std::vector<Animator*> animators_;  // null: left during this frame's step
     bool stepping_ = false;
     bool holes_ = false;
+    double clock_ = 0;
 };
 
 }  // namespace bf

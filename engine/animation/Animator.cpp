@@ -47,6 +47,7 @@ void Animator::AddExitTransition(std::string from, std::string to) {
 }
 
 void Animator::SetTrigger(std::string_view trigger) {
+    Wake();
     if (!IsTriggerSet(trigger)) triggers_.emplace_back(trigger);
 }
 
@@ -80,7 +81,21 @@ const std::string& Animator::currentState() const {
 float Animator::normalizedTime() const {
     if (current_ < 0) return 0;
     float len = states_[static_cast<size_t>(current_)].length;
-    return len > 0 ? time_ / len : 1.0f;
+    return len > 0 ? stateTime() / len : 1.0f;
+}
+
+float Animator::RestingTime() const {
+    const AnimationClip& c = states_[static_cast<size_t>(current_)];
+    const double clock = AnimationSystem::Of(*gameObject()->world()).clock();
+    float t = restTime_ + static_cast<float>((clock - restClock_) * speed);
+    if (t >= c.length) t = std::fmod(t, c.length);
+    return t;
+}
+
+void Animator::Wake() {
+    if (!resting_) return;
+    time_ = RestingTime();
+    resting_ = false;
 }
 
 int Animator::FindState(std::string_view name) const {
@@ -90,6 +105,7 @@ int Animator::FindState(std::string_view name) const {
 }
 
 void Animator::Enter(int state, float time) {
+    resting_ = false;
     current_ = state;
     time_ = std::max(0.0f, time);
     entered_ = true;
@@ -122,6 +138,7 @@ void Animator::RaiseEvents(float from, float to, bool includeFrom) {
 
 void Animator::Tick(float dt) {
     if (current_ < 0) return;
+    Wake();
 
     // One transition per frame, the first that a set trigger allows from here.
     for (const Transition& t : triggers_.empty() ? NO_TRANSITIONS : transitions_) {
@@ -132,6 +149,21 @@ void Animator::Tick(float dt) {
         ResetTrigger(t.trigger);
         if (to != current_ || t.canTransitionToSelf) Enter(to, 0);
         break;
+    }
+
+    const AnimationClip& playing = states_[static_cast<size_t>(current_)];
+    // A still loop with nothing to raise, begun before this frame: only its clock runs.
+    if (playing.still && playing.loop && playing.events.empty() && !entered_ && playing.length > 0) {
+        time_ += dt * speed;
+        int wraps = 0;
+        for (; time_ >= playing.length && wraps < MAX_WRAPS_PER_TICK; ++wraps) time_ -= playing.length;
+        if (wraps == MAX_WRAPS_PER_TICK) time_ = std::fmod(time_, playing.length);
+        if (triggers_.empty() && speed >= 0) {
+            resting_ = true;
+            restTime_ = time_;
+            restClock_ = AnimationSystem::Of(*gameObject()->world()).clock();
+        }
+        return;
     }
 
     const int state = current_;
@@ -195,6 +227,7 @@ void Animator::OnEnable() {
 }
 
 void Animator::OnDisable() {
+    Wake();
     if (registered_) AnimationSystem::Of(*gameObject()->world()).Unregister(this);
     registered_ = false;
 }

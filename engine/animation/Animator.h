@@ -40,7 +40,7 @@ class Animator : public Component {
 
     bool HasState(std::string_view state) const;
     const std::string& currentState() const;
-    float stateTime() const { return time_; }
+    float stateTime() const { return resting_ ? RestingTime() : time_; }
     // Time in the current clip divided by its length (loops count up past 1).
     float normalizedTime() const;
 
@@ -64,7 +64,12 @@ class Animator : public Component {
     };
     static const std::vector<Transition> NO_TRANSITIONS;
 
+    friend class AnimationSystem;
     int FindState(std::string_view name) const;
+    // A still loop with nothing to raise and no trigger set rests: the animation step passes it
+    // by, and its clock is worked out from the step's clock when it is read or woken.
+    float RestingTime() const;
+    void Wake();
     void Enter(int state, float time);
     void ApplyPose();
     void RaiseEvents(float from, float to, bool includeFrom);
@@ -79,6 +84,9 @@ class Animator : public Component {
     float time_ = 0;
     bool entered_ = false;  // the current state began this frame and has not raised its events yet
     bool registered_ = false;
+    bool resting_ = false;
+    float restTime_ = 0;     // the clip time when it began to rest
+    double restClock_ = 0;   // the animation step's clock then
 };
 
 }  // namespace bf

@@ -22,12 +22,13 @@ class Component {
     Component& operator=(const Component&) = delete;
 
     GameObject* gameObject() const { return gameObject_; }
-    Transform* transform() const;
+    // Defined inline with GameObject (engine/core/GameObject.h): the frame's loops call them.
+    inline Transform* transform() const;
     bool enabled() const { return enabled_; }
     void SetEnabled(bool enabled);
-    bool isActiveAndEnabled() const;
+    inline bool isActiveAndEnabled() const;
     // True once Destroy was called on the component or its object.
-    bool destroyed() const;
+    inline bool destroyed() const;
     bool CompareTag(std::string_view tag) const;
 
     template <class T>

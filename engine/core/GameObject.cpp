@@ -53,8 +53,6 @@ void GameObject::RefreshActive() {
     for (Transform* k : kids) k->gameObject()->RefreshActive();
 }
 
-Transform* Component::transform() const { return gameObject_->transform(); }
-
 void Component::SetEnabled(bool e) {
     if (enabled_ == e) return;
     enabled_ = e;
@@ -64,12 +62,6 @@ void Component::SetEnabled(bool e) {
     else
         gameObject_->world()->DeactivateComponent(this);
 }
-
-bool Component::isActiveAndEnabled() const {
-    return enabled_ && !destroyed_ && gameObject_ && gameObject_->activeInHierarchy();
-}
-
-bool Component::destroyed() const { return destroyed_ || (gameObject_ && gameObject_->destroyed()); }
 
 bool Component::CompareTag(std::string_view tag) const { return gameObject_->CompareTag(tag); }
 

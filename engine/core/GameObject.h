@@ -159,6 +159,12 @@ using Template = std::function<GameObject*(Transform* parent)>;
 // models they build: copies of a record point at the same template.
 using TemplateRef = std::shared_ptr<const Template>;
 
+inline Transform* Component::transform() const { return gameObject_->transform(); }
+inline bool Component::isActiveAndEnabled() const {
+    return enabled_ && !destroyed_ && gameObject_ && gameObject_->activeInHierarchy();
+}
+inline bool Component::destroyed() const { return destroyed_ || (gameObject_ && gameObject_->destroyed()); }
+
 template <class T>
 T* Component::GetComponent() const {
     return gameObject_->GetComponent<T>();

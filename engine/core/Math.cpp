@@ -12,7 +12,12 @@ Quat AngleAxis(float degrees, const Vec3& axis) {
 }
 
 Quat Euler(const Vec3& d) {
-    return AngleAxis(d.y, UP) * AngleAxis(d.x, RIGHT) * AngleAxis(d.z, FORWARD);
+    // Y, then X, then Z. Most poses turn about one or two axes: a turn of 0 is the identity and
+    // is left out of the product (the axes are already unit length).
+    Quat q = d.y != 0.0f ? glm::angleAxis(d.y * DEG2RAD, UP) : Quat(1, 0, 0, 0);
+    if (d.x != 0.0f) q = q * glm::angleAxis(d.x * DEG2RAD, RIGHT);
+    if (d.z != 0.0f) q = q * glm::angleAxis(d.z * DEG2RAD, FORWARD);
+    return q;
 }
 
 static float Wrap360(float a) {

@@ -17,7 +17,7 @@ class Navigation;
 // towards its motion); moving the transform from outside slides the agent along the mesh to
 // the new place. Disabling takes the agent off the mesh; enabling puts it back where its
 // transform stands, without a path. The transform stands baseOffset above the mesh.
-class NavMeshAgent : public Component {
+class NavMeshAgent final : public Component {
   public:
     float speed = 3.5f;
     float acceleration = 8.0f;

@@ -834,11 +834,22 @@ void Physics::PlaceBodyTriggers(Rigidbody* b) {
 }
 
 void Physics::FollowTransforms() {
+    // Bodies and static colliders come in runs under one parent (the bones of a pool, the blocks
+    // of a layer, the pieces of a wall): the parent chain's stamp is read once per run.
+    const Transform* lastParent = nullptr;
+    uint64_t lastParentStamp = 0;
+    auto stampOf = [&](const Transform* t) {
+        if (t->parent() != lastParent || !lastParent) {
+            lastParent = t->parent();
+            lastParentStamp = lastParent ? lastParent->worldChangeStamp() : 0;
+        }
+        return std::max(t->changeStamp(), lastParentStamp);
+    };
     for (size_t i = 0; i < bodies_.size(); ++i) {
         Rigidbody* b = bodies_[i];
         btRigidBody* body = b->body_;
         if (!body) continue;
-        uint64_t stamp = b->transform()->worldChangeStamp();
+        uint64_t stamp = stampOf(b->transform());
         bool moved = stamp != b->syncedStamp_;
         bool rebuild = false;
         for (Collider* c : b->colliders_) {
@@ -883,7 +894,7 @@ void Physics::FollowTransforms() {
             BuildCollider(c);
             continue;
         }
-        uint64_t stamp = c->transform()->worldChangeStamp();
+        uint64_t stamp = stampOf(c->transform());
         if (stamp == c->builtStamp_) continue;
         if (c->AbsoluteScale() != c->builtScale_ || c->attachedRigidbody()) {
             BuildCollider(c);

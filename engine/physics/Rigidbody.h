@@ -44,7 +44,7 @@ inline constexpr uint32_t FREEZE_ALL = FREEZE_POSITION | FREEZE_ROTATION;
 // the transform after every step; kinematic bodies follow their transform (tweens and game
 // code move them), push dynamic bodies out of the way and raise trigger events. The
 // colliders of the object and of its children (down to the next Rigidbody) make up its shape.
-class Rigidbody : public Component {
+class Rigidbody final : public Component {
   public:
     static constexpr float UNLIMITED = 1e32f;
 

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <chrono>
 #include <cstdlib>
 
 #include "engine/core/Log.h"
@@ -126,6 +127,7 @@ Window::~Window() {
 
 bool Window::Open(const WindowOptions& options) {
     if (window_) return true;
+    const auto began = std::chrono::steady_clock::now();
     error_.clear();
     // Touches arrive as touches only: SDL would otherwise copy each one as a mouse event too.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
@@ -173,7 +175,10 @@ bool Window::Open(const WindowOptions& options) {
     ApplySwapInterval();
     RefreshScreenSize();
     if (options.fullscreen) ToggleFullscreen();
-    Log::Info("Window: {} x {} pixels{}", Screen::width, Screen::height, offscreen_ ? " (offscreen)" : "");
+    // Loading the GL driver is most of it: a start-up cost no splash can hide.
+    Log::Info("Window: {} x {} pixels{}, opened in {:.0f} ms", Screen::width, Screen::height,
+              offscreen_ ? " (offscreen)" : "",
+              std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - began).count());
     return true;
 }
 

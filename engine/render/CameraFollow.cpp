@@ -32,7 +32,7 @@ Vec3 CameraFollow::WantedPosition() const {
     if (!target) return transform()->position();
     Vec3 p = target->position() + offset;
     if (const CameraZone* zone = Zone()) {
-        const Bounds b = zone->WorldBounds();
+        const Bounds b = zone->HeldBounds();
         p.x = std::clamp(p.x, b.min().x, b.max().x);
         p.z = std::clamp(p.z, b.min().z, b.max().z);
     }
@@ -42,13 +42,18 @@ Vec3 CameraFollow::WantedPosition() const {
 Quat CameraFollow::WantedRotation() const {
     const Quat fixed = Math::Euler(viewAngles);
     const Vec3 from = WantedPosition();
-    if (!target || !Zone()) return fixed;
+    const CameraZone* zone = Zone();
+    if (!target || !zone) return fixed;
     // Held over a zone, the camera keeps looking at the point its fixed angles would aim at:
-    // where its unconfined line of sight meets the target's height.
+    // where its unconfined line of sight meets the target's height, kept inside the zone too (a
+    // target by a shaft's far wall is looked down at, not the wall past it).
     const Vec3 forward = fixed * Math::FORWARD;
     if (forward.y > -1e-4f) return fixed;
     const Vec3 unconfined = target->position() + offset;
-    const Vec3 aim = unconfined + forward * ((unconfined.y - target->position().y) / -forward.y);
+    Vec3 aim = unconfined + forward * ((unconfined.y - target->position().y) / -forward.y);
+    const Bounds b = zone->HeldBounds();
+    aim.x = std::clamp(aim.x, b.min().x, b.max().x);
+    aim.z = std::clamp(aim.z, b.min().z, b.max().z);
     const Vec3 look = aim - from;
     if (glm::length(glm::cross(look, Math::UP)) <= 1e-5f) return fixed;
     return Math::LookRotation(look);

@@ -10,6 +10,11 @@ Bounds CameraZone::WorldBounds() const {
     return Bounds{transform()->position() + center, size * 0.5f};
 }
 
+Bounds CameraZone::HeldBounds() const {
+    const Vec3 half = size * 0.5f - Vec3(inset, 0.0f, inset);
+    return Bounds{transform()->position() + center, glm::max(half, Vec3(0.0f))};
+}
+
 void CameraZone::OnEnable() {
     gameObject()->world()->Get<Renderer>().Register(this);
 }

@@ -28,7 +28,10 @@ struct DrawBatch {
     int queue = Material::QUEUE_OPAQUE;
     uint32_t firstInstance = 0;
     uint32_t instanceCount = 0;
-    bool cutAway = true;  // the see-through window may cut it (false for the target's own parts)
+    // The see-through window may cut it: false for the target's own parts and for what lies
+    // clear of the window (drawn with the shader that never discards, so hidden surfaces are not
+    // shaded).
+    bool cutAway = true;
 };
 
 // A soft dark disc lying on the ground.

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <utility>
 
 #include "engine/core/Log.h"
 #include "engine/render/Gl.h"
@@ -58,14 +59,14 @@ in vec4 vColor;
 in vec3 vWorld;
 uniform sampler2D uTex;
 uniform int uOpaque;
-uniform int uCut;
 uniform vec4 uCutFrom;  // the eye; w: the window's radius
 uniform vec4 uCutTo;    // where the window ends; w: its dithered rim
 out vec4 oColor;
 const float DITHER[16] = float[16](0.0, 8.0, 2.0, 10.0, 12.0, 4.0, 14.0, 6.0, 3.0, 11.0, 1.0, 9.0, 15.0, 7.0,
                                    13.0, 5.0);
 void main() {
-    if (uCut == 1) {
+#ifdef SEE_THROUGH
+    {
         // The see-through window: nothing inside the tube round the line of sight, and a 4 x 4
         // ordered dither thinning the rim into a fade.
         vec3 axis = uCutTo.xyz - uCutFrom.xyz;
@@ -79,6 +80,7 @@ void main() {
             if (inside > (DITHER[q.x + q.y * 4] + 0.5) / 16.0) discard;
         }
     }
+#endif
     vec4 c = texture(uTex, vUv) * vColor;
     if (uOpaque == 1) c.a = 1.0;
     oColor = c;
@@ -146,10 +148,10 @@ out vec4 oColor;
 void main() { oColor = texture(uTex, vUv) * vColor; }
 )";
 
-GLuint Compile(GLenum type, const char* src, const char* what) {
+GLuint Compile(GLenum type, const char* src, const char* what, const char* defines = "") {
     GLuint s = glCreateShader(type);
-    const char* parts[] = {GLSL_HEADER, src};
-    glShaderSource(s, 2, parts, nullptr);
+    const char* parts[] = {GLSL_HEADER, defines, src};
+    glShaderSource(s, 3, parts, nullptr);
     glCompileShader(s);
     GLint ok = 0;
     glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
@@ -163,9 +165,9 @@ GLuint Compile(GLenum type, const char* src, const char* what) {
     return s;
 }
 
-GLuint Link(const char* vs, const char* fs, const char* what) {
+GLuint Link(const char* vs, const char* fs, const char* what, const char* fsDefines = "") {
     GLuint v = Compile(GL_VERTEX_SHADER, vs, what);
-    GLuint f = Compile(GL_FRAGMENT_SHADER, fs, what);
+    GLuint f = Compile(GL_FRAGMENT_SHADER, fs, what, fsDefines);
     if (!v || !f) {
         if (v) glDeleteShader(v);
         if (f) glDeleteShader(f);
@@ -258,7 +260,7 @@ void BlendStraightAlpha() {
 
 GlBackend::~GlBackend() {
     if (context_ == 0 || context_ != GlContextRegistry::Live()) return;
-    for (GLuint p : {meshProgram_, shadowProgram_, worldProgram_, screenProgram_})
+    for (GLuint p : {meshProgram_, meshCutProgram_, shadowProgram_, worldProgram_, screenProgram_})
         if (p) glDeleteProgram(p);
     const GLuint buffers[] = {instanceVbo_, shadowQuadVbo_, shadowInstanceVbo_, worldVbo_,
                               worldIbo_,    screenVbo_,     screenIbo_};
@@ -314,21 +316,27 @@ bool GlBackend::Init() {
         return false;
     }
     meshProgram_ = Link(MESH_VS, MESH_FS, "mesh");
+    // A shader that may discard loses the early depth test on a software GL, which then shades
+    // every hidden surface too: only surfaces the see-through window may cut use this one.
+    meshCutProgram_ = Link(MESH_VS, MESH_FS, "see-through mesh", "#define SEE_THROUGH\n");
     shadowProgram_ = Link(SHADOW_VS, SHADOW_FS, "shadow");
     worldProgram_ = Link(WORLD_VS, TINTED_FS, "world UI");
     screenProgram_ = Link(SCREEN_VS, TINTED_FS, "screen UI");
-    if (!meshProgram_ || !shadowProgram_ || !worldProgram_ || !screenProgram_) return false;
+    if (!meshProgram_ || !meshCutProgram_ || !shadowProgram_ || !worldProgram_ || !screenProgram_)
+        return false;
 
-    meshU_.viewProj = glGetUniformLocation(meshProgram_, "uViewProj");
-    meshU_.toLight = glGetUniformLocation(meshProgram_, "uToLight");
-    meshU_.lightColor = glGetUniformLocation(meshProgram_, "uLightColor");
-    meshU_.ambient = glGetUniformLocation(meshProgram_, "uAmbient");
-    meshU_.lit = glGetUniformLocation(meshProgram_, "uLit");
-    meshU_.opaque = glGetUniformLocation(meshProgram_, "uOpaque");
-    meshU_.tex = glGetUniformLocation(meshProgram_, "uTex");
-    meshU_.cut = glGetUniformLocation(meshProgram_, "uCut");
-    meshU_.cutFrom = glGetUniformLocation(meshProgram_, "uCutFrom");
-    meshU_.cutTo = glGetUniformLocation(meshProgram_, "uCutTo");
+    for (auto [program, u] : {std::pair{meshProgram_, &meshU_}, std::pair{meshCutProgram_, &meshCutU_}}) {
+        u->program = program;
+        u->viewProj = glGetUniformLocation(program, "uViewProj");
+        u->toLight = glGetUniformLocation(program, "uToLight");
+        u->lightColor = glGetUniformLocation(program, "uLightColor");
+        u->ambient = glGetUniformLocation(program, "uAmbient");
+        u->lit = glGetUniformLocation(program, "uLit");
+        u->opaque = glGetUniformLocation(program, "uOpaque");
+        u->tex = glGetUniformLocation(program, "uTex");
+        u->cutFrom = glGetUniformLocation(program, "uCutFrom");
+        u->cutTo = glGetUniformLocation(program, "uCutTo");
+    }
     shadowViewProj_ = glGetUniformLocation(shadowProgram_, "uViewProj");
     worldViewProj_ = glGetUniformLocation(worldProgram_, "uViewProj");
     worldTex_ = glGetUniformLocation(worldProgram_, "uTex");
@@ -504,23 +512,29 @@ int GlBackend::Draw(const FramePlan& plan, const UiDrawList& ui) {
         glFrontFace(GL_CW);  // meshes wind clockwise seen from the front (left-handed frame)
         glDisable(GL_BLEND);
 
-        glUseProgram(meshProgram_);
-        glUniformMatrix4fv(meshU_.viewProj, 1, GL_FALSE, glm::value_ptr(plan.viewProjection));
-        glUniform3fv(meshU_.toLight, 1, glm::value_ptr(plan.toLight));
-        glUniform3fv(meshU_.lightColor, 1, glm::value_ptr(plan.lightColor));
-        glUniform3fv(meshU_.ambient, 1, glm::value_ptr(plan.ambient));
-        glUniform1i(meshU_.tex, 0);
-        glUniform4f(meshU_.cutFrom, plan.cut.from.x, plan.cut.from.y, plan.cut.from.z, plan.cut.radius);
-        glUniform4f(meshU_.cutTo, plan.cut.to.x, plan.cut.to.y, plan.cut.to.z, plan.cut.softEdge);
+        for (const MeshUniforms* u : {&meshU_, &meshCutU_}) {
+            if (u == &meshCutU_ && !plan.cut.on) continue;
+            glUseProgram(u->program);
+            glUniformMatrix4fv(u->viewProj, 1, GL_FALSE, glm::value_ptr(plan.viewProjection));
+            glUniform3fv(u->toLight, 1, glm::value_ptr(plan.toLight));
+            glUniform3fv(u->lightColor, 1, glm::value_ptr(plan.lightColor));
+            glUniform3fv(u->ambient, 1, glm::value_ptr(plan.ambient));
+            glUniform1i(u->tex, 0);
+            glUniform4f(u->cutFrom, plan.cut.from.x, plan.cut.from.y, plan.cut.from.z, plan.cut.radius);
+            glUniform4f(u->cutTo, plan.cut.to.x, plan.cut.to.y, plan.cut.to.z, plan.cut.softEdge);
+        }
         Stream(GL_ARRAY_BUFFER, instanceVbo_, instanceCapacity_, plan.instances.data(),
                plan.instances.size() * sizeof(InstanceData));
 
         auto drawBatches = [&](size_t from, size_t to) {
+            const MeshUniforms* current = nullptr;
             for (size_t i = from; i < to; ++i) {
                 const DrawBatch& b = plan.batches[i];
-                glUniform1i(meshU_.lit, b.shader == ShaderKind::Lit ? 1 : 0);
-                glUniform1i(meshU_.opaque, b.shader == ShaderKind::Transparent ? 0 : 1);
-                glUniform1i(meshU_.cut, plan.cut.on && b.cutAway ? 1 : 0);
+                const MeshUniforms& u = plan.cut.on && b.cutAway ? meshCutU_ : meshU_;
+                if (&u != current) glUseProgram(u.program);
+                current = &u;
+                glUniform1i(u.lit, b.shader == ShaderKind::Lit ? 1 : 0);
+                glUniform1i(u.opaque, b.shader == ShaderKind::Transparent ? 0 : 1);
                 BindTexture(b.texture);
                 EnsureMesh(*b.mesh);
                 glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
@@ -556,7 +570,6 @@ int GlBackend::Draw(const FramePlan& plan, const UiDrawList& ui) {
             glEnable(GL_CULL_FACE);
         }
         if (plan.firstTransparentBatch < plan.batches.size()) {
-            glUseProgram(meshProgram_);
             drawBatches(plan.firstTransparentBatch, plan.batches.size());
         }
         glDisable(GL_CULL_FACE);
@@ -595,8 +608,10 @@ int GlBackend::DrawWorldTriangles(const UiDrawList& list) {
     int calls = 0;
     for (const UiDrawList::Command& c : list.worldCommands()) {
         BindTexture(c.texture);
+        if (c.onTop) glDisable(GL_DEPTH_TEST);
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(c.indexCount), GL_UNSIGNED_INT,
                        Offset(c.firstIndex * sizeof(uint32_t)));
+        if (c.onTop) glEnable(GL_DEPTH_TEST);
         ++calls;
     }
     return calls;
@@ -649,17 +664,19 @@ bool GlBackend::ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) 
     width = width_;
     height = height_;
     const size_t row = static_cast<size_t>(width_) * 4;
-    std::vector<uint8_t> flipped(row * static_cast<size_t>(height_));
+    // Read straight into the caller's pixels and turned upright in place: a big window's
+    // picture is held once, not twice.
+    rgba.resize(row * static_cast<size_t>(height_));
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, flipped.data());
+    glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
     if (GLenum err = glGetError(); err != GL_NO_ERROR) {
         Log::Error("Renderer: reading pixels failed (GL error {:#x})", err);
         return false;
     }
-    rgba.resize(flipped.size());
-    for (int y = 0; y < height_; ++y)
-        std::copy_n(flipped.data() + static_cast<size_t>(height_ - 1 - y) * row, row,
-                    rgba.data() + static_cast<size_t>(y) * row);
+    for (int top = 0, bottom = height_ - 1; top < bottom; ++top, --bottom)
+        std::swap_ranges(rgba.data() + static_cast<size_t>(top) * row,
+                         rgba.data() + static_cast<size_t>(top + 1) * row,
+                         rgba.data() + static_cast<size_t>(bottom) * row);
     return true;
 }
 

@@ -35,10 +35,13 @@ class GlBackend {
     void FreeSceneTarget();
 
     uint64_t context_ = 0;
-    uint32_t meshProgram_ = 0, shadowProgram_ = 0, worldProgram_ = 0, screenProgram_ = 0;
-    struct {
-        int viewProj, toLight, lightColor, ambient, lit, opaque, tex, cut, cutFrom, cutTo;
-    } meshU_{};
+    uint32_t meshProgram_ = 0, meshCutProgram_ = 0, shadowProgram_ = 0, worldProgram_ = 0, screenProgram_ = 0;
+    struct MeshUniforms {
+        uint32_t program;
+        int viewProj, toLight, lightColor, ambient, lit, opaque, tex, cutFrom, cutTo;
+    };
+    // The mesh shader, and the same with the see-through window cut out of it.
+    MeshUniforms meshU_{}, meshCutU_{};
     int shadowViewProj_ = -1, worldViewProj_ = -1, worldTex_ = -1, screenSize_ = -1, screenTex_ = -1;
     uint32_t instanceVbo_ = 0;
     uint32_t shadowVao_ = 0, shadowQuadVbo_ = 0, shadowInstanceVbo_ = 0;

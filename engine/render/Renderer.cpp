@@ -256,8 +256,13 @@ const FramePlan& Renderer::BuildFrame(int width, int height) {
             ++plan_.culled;
             continue;
         }
+        // Only what lies within the window's reach is drawn with the shader that cuts it: a
+        // shader that may discard costs the early depth test on a software GL.
+        const bool cutAway =
+            plan_.cut.on && see->Cuts(r->transform()) &&
+            Bounds{b.center, b.extents + Vec3(plan_.cut.radius)}.SegmentHits(plan_.cut.from, plan_.cut.to);
         items_.push_back(Item{r, model, glm::dot(b.center - camPos, camFwd),
-                              r->material->EffectiveRenderQueue(), !see || see->Cuts(r->transform())});
+                              r->material->EffectiveRenderQueue(), cutAway});
     }
     // Opaque: by queue, then grouped by what a draw call shares, near to far inside a group and
     // the groups of a queue by their nearest member, so the depth test spares the most shading

@@ -75,30 +75,31 @@ void UiDrawList::AddWorldQuad(const Vec3 (&corners)[4], const Vec2 (&uvs)[4], co
 }
 
 void UiDrawList::AddWorldTriangles(std::span<const UiWorldVertex> vertices, std::span<const uint32_t> indices,
-                                   const Texture* texture) {
+                                   const Texture* texture, bool onTop) {
     if (indices.empty() || !IndicesFit(indices, vertices.size())) return;
     const auto base = static_cast<uint32_t>(worldVertices_.size());
     const auto first = static_cast<uint32_t>(worldIndices_.size());
     worldVertices_.insert(worldVertices_.end(), vertices.begin(), vertices.end());
     for (uint32_t i : indices) worldIndices_.push_back(base + i);
     Append(worldCommands_, texture, false, UiRect{}, first,
-           static_cast<uint32_t>(worldIndices_.size()) - first);
+           static_cast<uint32_t>(worldIndices_.size()) - first, onTop);
 }
 
 void UiDrawList::Append(std::vector<Command>& cmds, const Texture* texture, bool clipped, const UiRect& clip,
-                        uint32_t firstIndex, uint32_t count) {
+                        uint32_t firstIndex, uint32_t count, bool onTop) {
     if (count == 0) return;
     if (!cmds.empty()) {
         Command& last = cmds.back();
         bool sameClip = last.clipped == clipped &&
                         (!clipped || (last.clip.x == clip.x && last.clip.y == clip.y &&
                                       last.clip.width == clip.width && last.clip.height == clip.height));
-        if (last.texture == texture && sameClip && last.firstIndex + last.indexCount == firstIndex) {
+        if (last.texture == texture && sameClip && last.onTop == onTop &&
+            last.firstIndex + last.indexCount == firstIndex) {
             last.indexCount += count;
             return;
         }
     }
-    cmds.push_back(Command{texture, clipped, clip, firstIndex, count});
+    cmds.push_back(Command{texture, clipped, clip, firstIndex, count, onTop});
 }
 
 void UiDrawList::Append(const UiDrawList& other) {
@@ -113,7 +114,7 @@ void UiDrawList::Append(const UiDrawList& other) {
     worldVertices_.insert(worldVertices_.end(), other.worldVertices_.begin(), other.worldVertices_.end());
     for (uint32_t i : other.worldIndices_) worldIndices_.push_back(worldBase + i);
     for (const Command& c : other.worldCommands_)
-        Append(worldCommands_, c.texture, false, UiRect{}, worldFirst + c.firstIndex, c.indexCount);
+        Append(worldCommands_, c.texture, false, UiRect{}, worldFirst + c.firstIndex, c.indexCount, c.onTop);
 }
 
 void UiDrawList::Clear() {

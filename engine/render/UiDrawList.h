@@ -39,7 +39,7 @@ struct UiWorldVertex {
 // every frame (Phase::Input); the UI fills it by Phase::Render at a priority lower than
 // Renderer::PRIORITY; the renderer draws it after the 3D scene:
 //   1. world-space triangles (canvases in the world), depth-tested against the scene but not
-//      writing depth, in the order they were added;
+//      writing depth (those added `onTop` not tested either), in the order they were added;
 //   2. screen-space triangles on top of everything, in the order they were added, each clipped
 //      to the clip rectangle current when it was added.
 // Colours multiply the texture; a null texture is plain white. Blending is straight alpha.
@@ -52,6 +52,7 @@ class UiDrawList {
         UiRect clip;
         uint32_t firstIndex = 0;
         uint32_t indexCount = 0;
+        bool onTop = false;  // world space: drawn without the depth test
     };
 
     // ---- screen space
@@ -72,7 +73,7 @@ class UiDrawList {
     void AddWorldQuad(const Vec3 (&corners)[4], const Vec2 (&uvs)[4], const Color& color,
                       const Texture* texture);
     void AddWorldTriangles(std::span<const UiWorldVertex> vertices, std::span<const uint32_t> indices,
-                           const Texture* texture);
+                           const Texture* texture, bool onTop = false);
 
     // Adds everything another list holds, after what this one holds.
     void Append(const UiDrawList& other);
@@ -88,9 +89,10 @@ class UiDrawList {
     const std::vector<Command>& worldCommands() const { return worldCommands_; }
 
   private:
-    // Extends the last command when texture and clip match, so a panel of many quads is one draw.
+    // Extends the last command when texture, clip and depth test match, so a panel of many quads
+    // is one draw.
     void Append(std::vector<Command>& cmds, const Texture* texture, bool clipped, const UiRect& clip,
-                uint32_t firstIndex, uint32_t count);
+                uint32_t firstIndex, uint32_t count, bool onTop = false);
 
     std::vector<UiVertex> vertices_;
     std::vector<uint32_t> indices_;

@@ -13,9 +13,16 @@ RectTransform* Canvas::rectTransform() const {
 }
 
 bool Canvas::isRootCanvas() const {
-    for (Transform* t = transform()->parent(); t; t = t->parent())
-        if (t->gameObject()->GetComponent<Canvas>()) return false;
-    return true;
+    // Known while the whole tree keeps its shape (a canvas added above renews it).
+    const Transform* top = transform();
+    while (top->parent()) top = top->parent();
+    if (top == rootCheckTop_ && top->structureStamp() == rootCheckStamp_) return rootCheck_;
+    rootCheck_ = true;
+    for (Transform* t = transform()->parent(); t && rootCheck_; t = t->parent())
+        if (t->gameObject()->GetComponent<Canvas>()) rootCheck_ = false;
+    rootCheckTop_ = top;
+    rootCheckStamp_ = top->structureStamp();
+    return rootCheck_;
 }
 
 float Canvas::scaleFactor() const {
@@ -46,11 +53,16 @@ void Canvas::OnDisable() {
     if (auto* ui = gameObject()->world()->TryGet<UISystem>()) ui->RemoveCanvas(this);
 }
 
-void FaceAwayFrom(Transform* t, const Vec3& eye, const Vec3& upWhenVertical) {
+void FaceAwayFrom(Transform* t, const Vec3& eye, const Vec3& viewerUp) {
     Vec3 forward = t->position() - eye;
     if (glm::length(forward) < 1e-5f) return;
     forward = glm::normalize(forward);
-    Vec3 up = std::abs(glm::dot(forward, Math::UP)) > 0.9999f ? upWhenVertical : Math::UP;
+    // Leaning its top towards the viewer's up keeps it level on the viewer's screen wherever it
+    // stands in the view; the world's up would tilt a label low in the frame of a steep camera
+    // by as much as the vertical lines there lean.
+    Vec3 up = viewerUp;
+    if (glm::length(up) < 1e-5f || std::abs(glm::dot(forward, glm::normalize(up))) > 0.9999f) up = Math::UP;
+    if (std::abs(glm::dot(forward, up)) > 0.9999f) up = Math::FORWARD;
     t->SetRotation(Math::LookRotation(forward, up));
 }
 

@@ -30,6 +30,9 @@ class Canvas : public Component {
     RenderMode renderMode = RenderMode::ScreenSpace;
     int sortingOrder = 0;
     bool faceCamera = false;
+    // World space: drawn over the scene instead of depth-tested against it, so nothing that
+    // stands in front of it (a wall, a building) hides it; for a tag that must always be read.
+    bool drawOnTop = false;
     // Pointer presses reach this canvas's buttons (screen space only).
     bool interactable = true;
 
@@ -59,6 +62,10 @@ class Canvas : public Component {
     std::vector<Element> elements_;
     std::vector<Rect> rects_;
     uint64_t elementsStamp_ = 0;
+    // Whether it is a root canvas, as of the structure stamp of the top of its tree.
+    mutable const Transform* rootCheckTop_ = nullptr;
+    mutable uint64_t rootCheckStamp_ = 0;
+    mutable bool rootCheck_ = true;
     // Where the camera was when a world-space canvas last turned to it.
     Vec3 facedEye_{0.0f};
     Vec3 facedUp_{0.0f};
@@ -66,9 +73,10 @@ class Canvas : public Component {
 };
 
 // Turns `t` so its forward axis runs along the line from `eye` through it: seen from the eye,
-// its x runs right and its y up, so text on it reads unmirrored. When that line is vertical,
-// `upWhenVertical` (the viewer's up) takes the place of the world's up. Nothing happens when
-// the eye stands on the point.
-void FaceAwayFrom(Transform* t, const Vec3& eye, const Vec3& upWhenVertical);
+// its x runs right and its y up, so text on it reads unmirrored, and its top leans towards
+// `viewerUp` (the viewer's up), so it stands level on the viewer's screen anywhere in the view.
+// Without a viewer's up (zero, or along the line) the world's up stands in. Nothing happens
+// when the eye stands on the point.
+void FaceAwayFrom(Transform* t, const Vec3& eye, const Vec3& viewerUp);
 
 }  // namespace bf

@@ -87,14 +87,19 @@ void UISystem::OnPhase(Phase phase, float) {
 
 std::vector<Canvas*> UISystem::SortedRoots(bool screenOnly) const {
     std::vector<Canvas*> roots;
+    SortedRoots(screenOnly, roots);
+    return roots;
+}
+
+void UISystem::SortedRoots(bool screenOnly, std::vector<Canvas*>& roots) const {
+    roots.clear();
     for (Canvas* c : canvases_) {
         if (!c->isActiveAndEnabled() || !c->isRootCanvas()) continue;
         if (screenOnly && c->renderMode != Canvas::RenderMode::ScreenSpace) continue;
         roots.push_back(c);
     }
-    std::stable_sort(roots.begin(), roots.end(),
-                     [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
-    return roots;
+    auto byOrder = [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; };
+    if (!std::is_sorted(roots.begin(), roots.end(), byOrder)) std::stable_sort(roots.begin(), roots.end(), byOrder);
 }
 
 void UISystem::Layout() {
@@ -103,23 +108,30 @@ void UISystem::Layout() {
     Camera* cam = renderer ? renderer->mainCamera() : nullptr;
     const Vec3 eye = cam ? cam->transform()->position() : Vec3(0.0f);
     const Vec3 up = cam ? cam->transform()->up() : Vec3(0.0f);
-    for (Canvas* c : SortedRoots(false)) {
+    // The list's storage is kept from frame to frame (taken while in use, should a layout
+    // start another).
+    std::vector<Canvas*> roots;
+    roots.swap(layoutRoots_);
+    SortedRoots(false, roots);
+    for (Canvas* c : roots) {
         if (c->renderMode == Canvas::RenderMode::ScreenSpace) {
             float s = c->scaleFactor();
             RectTransform* rt = c->rectTransform();
             rt->anchorMin = rt->anchorMax = Vec2(0.0f);
             rt->pivot = Vec2(0.5f);
             rt->sizeDelta = screen / s;
-            // Screen canvases are roots: their local frame is the screen's.
+            // Screen canvases are roots: their local frame is the screen's (set again only when
+            // something moved it, so the tree's change stamps hold while nothing changes).
             Transform* t = c->transform();
-            t->SetLocalRotation(Math::Identity());
-            t->SetLocalScale(Vec3(s, s, 1.0f));
+            if (t->localRotation() != Math::Identity()) t->SetLocalRotation(Math::Identity());
+            if (t->localScale() != Vec3(s, s, 1.0f)) t->SetLocalScale(Vec3(s, s, 1.0f));
             rt->SetAnchoredPosition(screen * 0.5f);
         } else if (c->faceCamera && cam) {
             FaceCamera(c, eye, up);
         }
         LayOut(c);
     }
+    layoutRoots_.swap(roots);
 }
 
 // Top-down, each element's rectangle handed to its children: one step per element, over the
@@ -204,7 +216,7 @@ void UISystem::BuildDrawList(UiDrawList& out) {
                     worldVerts.clear();
                     for (auto& v : part.vertices)
                         worldVerts.push_back({ax * v.position.x + ay * v.position.y + origin, v.uv, v.color});
-                    out.AddWorldTriangles(worldVerts, part.indices, part.texture);
+                    out.AddWorldTriangles(worldVerts, part.indices, part.texture, c->drawOnTop);
                 } else {
                     screenVerts.clear();
                     for (auto& v : part.vertices) {

@@ -76,6 +76,7 @@ class UISystem : public Subsystem {
         Mat4 world;  // the graphic's local-to-world matrix
     };
     std::vector<Canvas*> SortedRoots(bool screenOnly) const;
+    void SortedRoots(bool screenOnly, std::vector<Canvas*>& out) const;
     void FaceCamera(Canvas* c, const Vec3& eye, const Vec3& up) const;
     static void LayOut(Canvas* c);
     void Collect(Canvas* c, GameObject* go, std::vector<Drawn>& out) const;
@@ -86,6 +87,7 @@ class UISystem : public Subsystem {
 
     World& world_;
     std::vector<Canvas*> canvases_;
+    std::vector<Canvas*> layoutRoots_;  // the layout's sorted roots, kept for their storage
     std::vector<FloatingJoystick*> joysticks_;
     UiDrawList drawList_;
     bool drawListFresh_ = false;

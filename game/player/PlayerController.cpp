@@ -91,26 +91,33 @@ void PlayerController::Update() {
 
 void PlayerController::Climb(float horizontal, float vertical, float dt) {
     const float y = transform()->position().y;
+    // A ladder leads only up or down: a push mostly sideways climbs on the way the climb was
+    // going, as fast as the push is strong, rather than leave the digger hanging there.
+    const bool sideways = std::abs(horizontal) > LADDER_LET_GO_SIDEWAYS * std::abs(vertical);
+    float climb = vertical;
+    if (sideways)
+        climb = climbingWay * std::abs(horizontal);
+    else if (vertical != 0)
+        climbingWay = vertical > 0 ? 1.0f : -1.0f;
     // A climb ends at the ladder's top whatever way it began: the top volume may already have
     // been touched during the step onto the rungs, when it could not end the climb yet.
-    if (vertical > 0 && climbingLadder && climbingLadder->topOfLadder &&
+    if (climb > 0 && climbingLadder && climbingLadder->topOfLadder &&
         y >= climbingLadder->topOfLadder->transform()->position().y) {
         if (myRB) myRB->SetVelocity(Vec3(0.0f));
         if (canTopLadder) OnTopLadder();
         return;
     }
     // Pushed sideways at the foot of the ladder: step off it rather than hang there.
-    if (canTopLadder && std::abs(horizontal) > LADDER_LET_GO_SIDEWAYS * std::abs(vertical) &&
-        climbingLadder && climbingLadder->downTrigger &&
+    if (canTopLadder && sideways && climbingLadder && climbingLadder->downTrigger &&
         y <= climbingLadder->downTrigger->transform()->position().y + LADDER_LET_GO_HEIGHT) {
         LetGoOfLadder();
         return;
     }
-    if (myRB) myRB->SetVelocity(Vec3(0, vertical * climbSpeed, 0));
+    if (myRB) myRB->SetVelocity(Vec3(0, climb * climbSpeed, 0));
     // Upright on the rungs; below 100 frames a second this is a snap. Turned the short way (a
     // blend of the angles themselves would swing 350 degrees round through 180 at high rates).
     transform()->SetRotation(Math::Nlerp(transform()->rotation(), Math::Identity(), Math::Clamp01(dt * 100)));
-    if (vertical != 0) SetAnimation(Const::ANIMATE_CLIMB);
+    if (climb != 0) SetAnimation(Const::ANIMATE_CLIMB);
 }
 
 void PlayerController::MoveOnGround(float horizontal, float vertical, float dt) {
@@ -246,6 +253,7 @@ void PlayerController::LetGoOfLadder() {
 void PlayerController::OnEnterLadder(Ladder* ladder, bool goingUp) {
     if (!ladder) return;
     climbingLadder = ladder;
+    climbingWay = goingUp ? 1.0f : -1.0f;
     if (myRB) myRB->SetUseGravity(false);
     const float targetHeight = transform()->position().y + (goingUp ? LADDER_STEP : -LADDER_STEP);
     onLadder = true;

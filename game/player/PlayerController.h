@@ -90,6 +90,7 @@ class PlayerController : public Singleton<PlayerController> {
     bool moving = false;       // the stick was off centre on the last ground frame
     LiftCarrier* liftCarrierAssigned = nullptr;
     Ladder* climbingLadder = nullptr;  // the ladder of the climb under way
+    float climbingWay = 1.0f;          // +1 up, -1 down: the way the climb under way goes
     float tickSpeed = 0;               // growth of the unlock payment rate
 
     void Awake() override;

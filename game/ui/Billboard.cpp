@@ -11,7 +11,7 @@ void FaceAwayFromCamera(Transform* t, const Camera* camera) {
     if (camera)
         FaceAwayFrom(t, camera->transform()->position(), camera->transform()->up());
     else
-        FaceAwayFrom(t, Vec3(0.0f), Math::FORWARD);
+        FaceAwayFrom(t, Vec3(0.0f), Math::UP);
 }
 
 Camera* GameCameraOrNull() {

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "engine/core/GameObject.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/player/Player.h"
@@ -95,8 +96,14 @@ void FloatingNameText::ResetName() {
 }
 
 void FloatingNameText::LateUpdate() {
-    FaceAwayFromCamera(transform(), targetCamera);
-    if (GameObject* followed = target.get()) transform()->SetPosition(followed->transform()->position());
+    // The game's camera, or in a scene without a game manager the main one.
+    const Camera* camera = targetCamera ? targetCamera : Camera::main();
+    FaceAwayFromCamera(transform(), camera);
+    if (GameObject* followed = target.get()) {
+        Vec3 at = followed->transform()->position();
+        if (camera) at += camera->transform()->up() * screenLift;
+        transform()->SetPosition(at);
+    }
 }
 
 }  // namespace bf::game

@@ -25,6 +25,10 @@ class FloatingNameText : public Component {
     GameObject* carryFullTextGO = nullptr;
     LevelUpTextAnimation* levelUpText = nullptr;
     ObjectRef target;
+    // How far the tag stands from the followed point towards the top of the screen (along the
+    // camera's up), in world units: a lift over the head upwards in the world shrinks to nothing
+    // on the screen of a camera looking steeply down, one along the camera's up does not.
+    float screenLift = 0.0f;
 
     void Initialize();
     void OnNewSave();

@@ -136,6 +136,28 @@ TEST_F(Runner, AScreenshotRunDrawsItsFramesWritesThePngAndEnds) {
     EXPECT_NE(log.find("loading scene Game"), std::string::npos);
 }
 
+TEST_F(Runner, AWindowRunEndsWithWhatItsFramesCostAndItsPeakMemory) {
+    const std::string shot = tmp / "shot.png";
+    // Past the splash's 3 s and the loading screen's 1.25 s, into play.
+    Outcome o = Run({"--screenshot", shot, "--frames", "300", "--data-dir", tmp.path()});
+    ASSERT_EQ(o.code, 0) << o.err;
+    const std::string log = ReadFile(tmp / "bonefield.log");
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(log, m, std::regex(R"(window: the splash drew (\d+) frames in )"))) << log;
+    EXPECT_NEAR(std::stoi(m[1]), 180, 1) << "3 s of splash at the fixed 1/60 s step";
+    ASSERT_TRUE(std::regex_search(
+        log, m, std::regex(R"(window: (\d+) frames after the game became playable: median [0-9.]+ ms)")))
+        << log;
+    EXPECT_GT(std::stoi(m[1]), 0);
+    EXPECT_LE(std::stoi(m[1]), 300 - 180 - 75) << "the loading screen's 1.25 s come first";
+    ASSERT_TRUE(std::regex_search(
+        log, m,
+        std::regex(R"(peak resident memory (\d+) MB while playing, (\d+) MB with the screenshot written)")))
+        << log;
+    EXPECT_GT(std::stoi(m[1]), 0);
+    EXPECT_GE(std::stoi(m[2]), std::stoi(m[1]));
+}
+
 TEST_F(Runner, AWindowRunPlaysForItsSecondsAtAVariableFrameTime) {
     Outcome o = Run({"--seconds", "0.5", "--data-dir", tmp.path()});
     ASSERT_EQ(o.code, 0) << o.err;

@@ -2,10 +2,15 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
+#include <vector>
+
+#include <fmt/format.h>
 
 #include "content/Scenes.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
@@ -18,6 +23,7 @@
 #include "game/dig/LevelManager.h"
 #include "game/player/PlayerController.h"
 #include "game/ui/FloatingNameText.h"
+#include "game/ui/PopUpAnimation.h"
 #include "support/GameScene.h"
 #include "support/TestDataDir.h"
 
@@ -47,6 +53,21 @@ ScreenBox OnScreen(const Camera& cam, Transform* label) {
 // The game scene as it ships, on a new save: every unlock pad of the first site still shows
 // its price sign.
 using PadSigns = test::GameScene;
+
+// The same with the science lab open, so its donation pad is out too.
+struct SellingPadSigns : test::GameScene {
+    void SetUp() override {
+        game::SaveData save = NewGame();
+        save.levelData.monumentsUnlocked = {true};
+        saved = save;
+        GameScene::SetUp();
+    }
+};
+
+// Whether a sign is out: active and not shrunk away by its pop-up.
+bool Out(Transform* sign) {
+    return sign->gameObject()->activeInHierarchy() && sign->lossyScale().x > 1e-4f;
+}
 
 }  // namespace
 
@@ -80,4 +101,54 @@ TEST_F(PadSigns, TheNameTagOfTheDiggerOnAPadLeavesThePriceReadable) {
         EXPECT_LE(price.hi.x, static_cast<float>(cam.pixelWidth())) << cp->gameObject()->name;
     }
     EXPECT_EQ(pads, 4) << "helpers, pets, the science lab and the next site";
+}
+
+TEST_F(SellingPadSigns, TheNameTagOfTheDiggerSellingOrDonatingLeavesTheSignsOverThePadReadable) {
+    game::Level* site = game::LevelManager::instance()->GetCurrentLevel();
+    ASSERT_NE(site, nullptr);
+    int pads = 0;
+    for (game::SubmissionCheckPoint* cp : site->submissionCheckPoints) {
+        if (!cp->earnMoney && !cp->monument) continue;
+        // The pad is the checkpoint's own volume: the digger stands on the ground in its middle
+        // and by each of its edges (half a unit in, where a player walking up to a kennel or a
+        // plinth behind it stops).
+        std::vector<BoxCollider*> volumes;
+        cp->gameObject()->GetComponents(volumes);
+        for (BoxCollider* volume : volumes) {
+            if (!volume->isTrigger()) continue;
+            ++pads;
+            const Vec3 c = volume->center(), half = volume->size() * 0.5f - Vec3(0.5f);
+            const Vec3 spots[] = {
+                c, c + Vec3(0, 0, half.z), c - Vec3(0, 0, half.z), c + Vec3(half.x, 0, 0), c - Vec3(half.x, 0, 0)};
+            for (const Vec3& spot : spots) {
+                Vec3 at = cp->transform()->TransformPoint(spot);
+                at.y = 0.0f;
+                MoveTo(at);
+                pc->transform()->SetPosition(at);
+                world.Run(1.0f, DT);
+                const std::string where = fmt::format("{} with the digger at ({:.1f}, {:.1f})",
+                                                      cp->gameObject()->name, at.x, at.z);
+                const Camera& cam = *Camera::main();
+                const ScreenBox tag = OnScreen(cam, pc->playerFloatingName->transform());
+                const std::pair<const char*, game::PopUpAnimation*> signs[] = {
+                    {"the price tag", cp->normalEarnMoneyPopUP},
+                    {"the first-time sign", cp->ftuePopUp},
+                    {"the lab's first-time sign", cp->scienceLabFTUE},
+                    {"the speech bubble", cp->speechBubblePop}};
+                int out = 0;
+                for (auto [what, pop] : signs) {
+                    if (!pop || !Out(pop->transform())) continue;
+                    ++out;
+                    const ScreenBox box = OnScreen(cam, pop->transform());
+                    EXPECT_FALSE(box.Overlaps(tag))
+                        << where << ": " << what << " at (" << box.lo.x << ", " << box.lo.y << ")-(" << box.hi.x
+                        << ", " << box.hi.y << "), the name tag at (" << tag.lo.x << ", " << tag.lo.y << ")-("
+                        << tag.hi.x << ", " << tag.hi.y << ")";
+                    EXPECT_GE(box.lo.y, 0.0f) << where << ": " << what << " is in the frame";
+                }
+                EXPECT_GE(out, 1) << where << ": a sign over the pad";
+            }
+        }
+    }
+    EXPECT_EQ(pads, 3) << "the station, the ads station and the lab's donation pad";
 }

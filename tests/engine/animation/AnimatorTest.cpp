@@ -198,3 +198,32 @@ TEST(Animator, APoseThatCannotChangeIsNotAppliedAgain) {
     EXPECT_EQ(breakPoses.size(), atEnd);
     for (size_t i = 1; i < breakPoses.size(); ++i) EXPECT_GT(breakPoses[i], breakPoses[i - 1]);
 }
+
+TEST(Animator, AStandingBlocksClockRunsOnWhileNothingMovesItAndATriggerStillTakesIt) {
+    World w;
+    GameObject* go = w.CreateObject("block");
+    auto* anim = go->AddComponent<Animator>();
+    float breakPose = -1;
+    anim->AddState(AnimationClip("Whole", 1.0f, true).SetStillPose([] {}));
+    anim->AddState(AnimationClip("Break", 0.5f).SetPose([&](float t) { breakPose = t; }));
+    anim->AddTransition("DirtBreak", "Break");
+    w.Run(2.5f);  // two and a half loops of standing whole
+    EXPECT_NEAR(anim->stateTime(), 0.5f, 1e-3);
+    EXPECT_NEAR(anim->normalizedTime(), 0.5f, 1e-3);
+    w.Run(0.25f);
+    EXPECT_NEAR(anim->stateTime(), 0.75f, 1e-3);
+
+    // Switched off, its clock stops; switched on, it starts its default state again.
+    anim->SetEnabled(false);
+    w.Run(0.5f);
+    EXPECT_NEAR(anim->stateTime(), 0.75f, 1e-3);
+    anim->SetEnabled(true);
+    w.Run(0.1f);
+    EXPECT_NEAR(anim->stateTime(), 0.1f, 1e-3);
+
+    // Hit: the next frame plays the crumble from its start.
+    anim->SetTrigger("DirtBreak");
+    w.Step(DT);
+    EXPECT_EQ(anim->currentState(), "Break");
+    EXPECT_NEAR(breakPose, DT, 1e-6);
+}

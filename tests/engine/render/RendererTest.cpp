@@ -5,6 +5,7 @@
 #include "engine/platform/Platform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/CameraFollow.h"
+#include "engine/render/CameraZone.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Renderer.h"
@@ -318,6 +319,55 @@ TEST_F(RendererTest, AFollowingCameraStartsOnItsTargetThenEasesAfterItAtAnyFrame
     EXPECT_EQ(follow->target, nullptr);
     world.Step(1.0f / 60);
     EXPECT_NEAR(glm::length(camera->transform()->position() - Vec3(12, 14, -7)), 0.0f, 1e-4f);
+}
+
+// A shaft 16 across and 40 deep with a camera zone over all of it, holding the camera 1.5 inside
+// its walls: a camera following a digger down it stays over the shaft, and looks at the point its
+// fixed angles aim at
+// (5.36 ahead of the digger at the digger's height, from 24 up and 8.5 behind at 60 degrees) only
+// as far as the zone reaches, so a digger by the far wall is looked down at rather than the wall
+// beyond it.
+TEST_F(RendererTest, OverACameraZoneTheCameraStaysInsideAndAimsNoFurtherThanItsFarSide) {
+    auto* zoneGo = world.CreateObject("Zone");
+    auto* zone = zoneGo->AddComponent<CameraZone>();
+    zone->center = Vec3(0, -20, 0);
+    zone->size = Vec3(16, 40, 16);
+    zone->inset = 1.5f;
+    auto* digger = world.CreateObject("Digger");
+    auto* follow = camera->gameObject()->AddComponent<CameraFollow>();
+    follow->target = digger->transform();
+    follow->offset = Vec3(0, 24, -8.5f);
+    follow->viewAngles = Vec3(60, 0, 0);
+    follow->followSharpness = 0;
+    struct Case {
+        Vec3 digger;
+        Vec3 camera;  // where the camera stands
+        Vec3 aim;     // a point on its line of sight
+    };
+    const Case cases[] = {
+        // Outside the zone (in front of the shaft, and over it at the surface): the plain offset
+        // and angles.
+        {{0, -20, -10}, {0, 4, -18.5f}, {0, -20, -4.64f}},
+        {{0, 1, 7.5f}, {0, 25, -1.0f}, {0, 1, 12.86f}},
+        // Down the shaft near its front: the camera held at the zone's near side, aiming where
+        // its angles would, still inside the zone.
+        {{0, -20, -6}, {0, 4, -6.5f}, {0, -20, -0.64f}},
+        // By the far wall: the aim kept on the zone's far side.
+        {{0, -20, 5}, {0, 4, -3.5f}, {0, -20, 6.5f}},
+        {{6.0f, -20, 6}, {6.0f, 4, -2.5f}, {6.0f, -20, 6.5f}},
+        // In the back row, by the far wall, and in the corner: held all the same.
+        {{0, -20, 7.5f}, {0, 4, -1.0f}, {0, -20, 6.5f}},
+        {{-7.5f, -20, 7.5f}, {-6.5f, 4, -1.0f}, {-6.5f, -20, 6.5f}},
+    };
+    for (const Case& c : cases) {
+        digger->transform()->SetPosition(c.digger);
+        world.Step(1.0f / 60);
+        const Vec3 at = camera->transform()->position();
+        EXPECT_NEAR(glm::distance(at, c.camera), 0.0f, 1e-3f) << c.digger.z;
+        EXPECT_NEAR(glm::dot(camera->transform()->forward(), glm::normalize(c.aim - at)), 1.0f, 1e-5f)
+            << "looking at (" << c.aim.x << ", " << c.aim.y << ", " << c.aim.z << ") with the digger at z "
+            << c.digger.z;
+    }
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Model.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/SeeThrough.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
@@ -128,6 +129,28 @@ TEST_F(ScreenshotTest, ColouredBoxesShadowsLinesAndUiLandWhereTheCameraSaysTheyA
     EXPECT_TRUE(Renderer::WritePng(dir + "/scene.png", width, height, pixels));
 }
 
+TEST_F(ScreenshotTest, TheSeeThroughWindowCutsTheSlabOverTheTargetAndOnlyThere) {
+    // A red box under a blue slab that hides it from the camera, and a green box hidden under
+    // the slab away from the line of sight.
+    MeshRenderer* target = Add(PrimitiveType::Box, Vec3(0, 0.5f, 0), ShaderKind::Unlit, Colors::RED);
+    Add(PrimitiveType::Box, Vec3(0, 5, -5), ShaderKind::Unlit, Colors::BLUE, Vec3(8, 0.2f, 8));
+    Add(PrimitiveType::Box, Vec3(0, 3, -7), ShaderKind::Unlit, Colors::GREEN);
+    auto* window = camera->gameObject()->AddComponent<SeeThrough>();
+    window->target = target->transform();
+    window->targetOffset = Vec3(0, 0.5f, 0);
+    window->radius = 1.8f;
+    window->softEdge = 0.6f;
+
+    window->SetEnabled(false);
+    Draw();
+    ExpectColor(AtWorld(Vec3(0, 1, 0)), Colors::BLUE, "the slab hides the box while the window is shut");
+    window->SetEnabled(true);
+    Draw();
+    ExpectColor(AtWorld(Vec3(0, 1, 0)), Colors::RED, "the box, seen through the window");
+    ExpectColor(AtWorld(Vec3(0, 5.1f, -7.5f)), Colors::BLUE, "the slab well away from the line of sight");
+    ExpectColor(AtWorld(Vec3(0, 3.5f, -7)), Colors::BLUE, "the green box stays hidden under the slab");
+}
+
 TEST_F(ScreenshotTest, TheSunLightsFacesTurnedTowardsItAndAmbientFillsTheRest) {
     auto* sun = world.CreateObject("Sun");
     sun->transform()->SetEulerAngles(Vec3(90, 0, 0));  // straight down
@@ -195,6 +218,35 @@ TEST_F(ScreenshotTest, ScreenUiDrawsOnTopClippedAndBlended) {
     ExpectColor(At(250, 250), Color(0.1f, 0.15f, 0.7f, 1), "half blue over the background");
     ExpectColor(At(static_cast<int>(boxTop.x), static_cast<int>(boxTop.y)), Colors::RED,
                 "the scene under the UI");
+}
+
+// Two tags in the world behind a wall: the plain one is hidden by it, the one drawn on top shows
+// through, and both show where nothing stands in front.
+TEST_F(ScreenshotTest, AWorldCanvasDrawnOnTopShowsThroughWhatStandsInFrontOfIt) {
+    Add(PrimitiveType::Box, Vec3(0, 2.5f, -2), ShaderKind::Unlit, Colors::RED, Vec3(8, 5, 0.2f));
+    auto tag = [&](const char* name, const Vec3& at, const Color& color, bool onTop) {
+        GameObject* go = world.CreateObject(name);
+        auto* canvas = go->AddComponent<Canvas>();
+        canvas->renderMode = Canvas::RenderMode::WorldSpace;
+        canvas->drawOnTop = onTop;
+        RectTransform::Of(go)->sizeDelta = Vec2(100, 100);
+        go->transform()->SetPosition(at);
+        go->transform()->SetRotation(camera->transform()->rotation());
+        go->transform()->SetLocalScale(Vec3(0.01f));
+        GameObject* fill = world.CreateObject("Fill", go->transform());
+        RectTransform::Of(fill)->Stretch();
+        fill->AddComponent<Image>()->color = color;
+    };
+    const Vec3 hiddenAt(-2, 1, 0), onTopAt(2, 1, 0), openAt(-2, 5, 3), openOnTopAt(2, 5, 3);
+    tag("Plain", hiddenAt, Colors::GREEN, false);
+    tag("OnTop", onTopAt, Colors::BLUE, true);
+    tag("PlainInTheOpen", openAt, Colors::GREEN, false);
+    tag("OnTopInTheOpen", openOnTopAt, Colors::BLUE, true);
+    Draw();
+    ExpectColor(AtWorld(hiddenAt), Colors::RED, "the wall in front of the plain tag");
+    ExpectColor(AtWorld(onTopAt), Colors::BLUE, "the tag drawn on top, over the wall");
+    ExpectColor(AtWorld(openAt), Colors::GREEN, "the plain tag where nothing is in front");
+    ExpectColor(AtWorld(openOnTopAt), Colors::BLUE, "the tag on top where nothing is in front");
 }
 
 TEST_F(ScreenshotTest, TheFrameIsWrittenAsAPngThatReadsBack) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/render/Camera.h"
 #include "engine/render/UiDrawList.h"
 #include "engine/ui/Image.h"
@@ -58,6 +60,13 @@ class WorldCanvas : public UiFixture {
         canvas->transform()->SetPosition(at);
     }
 
+    // How far the panel's top edge leans from the screen's rows, in degrees (positive: its
+    // right end lower).
+    float TopEdgeLean() const {
+        auto s = OnScreen();
+        return glm::degrees(std::atan2(s[2].y - s[1].y, s[2].x - s[1].x));
+    }
+
     // The panel's corners as the camera sees them: lower-left, upper-left, upper-right,
     // lower-right, in screen pixels (y down).
     std::array<Vec3, 4> OnScreen() const {
@@ -103,7 +112,28 @@ TEST_F(WorldCanvas, KeepsFacingTheCameraAsEitherMoves) {
     Step();
     Vec3 away = glm::normalize(Vec3(6, 0, 4) - Vec3(-3, 8, -6));
     EXPECT_NEAR(glm::dot(canvas->transform()->forward(), away), 1.0f, 1e-4f);
-    EXPECT_NEAR(glm::dot(canvas->transform()->right(), Math::UP), 0.0f, 1e-4f);  // level, not rolled
+    // Hardly rolled on the screen: its top edge runs within a few degrees of the screen's rows.
+    EXPECT_LT(std::abs(TopEdgeLean()), 8.0f);
+}
+
+// A steep camera high over the ground, as the game's looks into the pit, sees labels all over its
+// frame; each stands about level on the screen, the ones low in the corners too (turned level in
+// the world, a label in a lower corner leans as far as the world's verticals there, 61 degrees).
+TEST_F(WorldCanvas, LabelsAnywhereInTheViewOfASteepCameraStandAboutLevelOnTheScreen) {
+    camera->fieldOfView = 55.0f;
+    camera->transform()->SetPosition(Vec3(0, 24, -8.5f));
+    camera->transform()->SetEulerAngles(Vec3(60, 0, 0));
+    const Vec2 places[] = {{40, 1100}, {500, 1100}, {40, 600}, {40, 150}, {500, 300}, {270, 1100}};
+    for (const Vec2& place : places) {
+        // A sign 3 units over the ground where the camera sees that point of its frame.
+        const Ray ray = camera->ScreenPointToRay(place);
+        canvas->transform()->SetPosition(ray.origin + ray.direction * ((3.0f - ray.origin.y) / ray.direction.y));
+        Step();
+        EXPECT_LT(std::abs(TopEdgeLean()), 6.0f) << "at (" << place.x << ", " << place.y << ")";
+        auto s = OnScreen();
+        EXPECT_LT(s[0].x, s[3].x) << "unmirrored";
+        EXPECT_LT(s[1].y, s[0].y) << "upright";
+    }
 }
 
 TEST_F(WorldCanvas, WithoutFacingOrWithoutACameraTheRotationIsLeftAlone) {
@@ -195,4 +225,20 @@ TEST_F(WorldCanvas, ElementsAddedShownOrMovedInLaterAreLaidOutInTheNextFrame) {
     Step();
     EXPECT_NEAR(line->transform()->localPosition().y, -100.0f + 25.0f, 1e-4f);
     EXPECT_NEAR(badge->transform()->localPosition().x, 200.0f - 10.0f, 1e-4f);
+}
+
+TEST_F(WorldCanvas, ACanvasBelowAnotherIsPartOfItWhicheverWayItGotThere) {
+    Canvas* badge = MakeCanvas("Badge");
+    Step();
+    EXPECT_TRUE(badge->isRootCanvas());
+    badge->transform()->SetParent(canvas->transform(), false);
+    EXPECT_FALSE(badge->isRootCanvas());
+    GameObject* holder = world.CreateObject("Holder");
+    badge->transform()->SetParent(holder->transform(), false);
+    EXPECT_TRUE(badge->isRootCanvas());
+    Step();
+    holder->AddComponent<Canvas>();
+    EXPECT_FALSE(badge->isRootCanvas());
+    world.Destroy(holder->GetComponent<Canvas>());
+    EXPECT_TRUE(badge->isRootCanvas());
 }

@@ -12,9 +12,12 @@
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Renderer.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/services/FakeHaptics.h"
 #include "game/collectibles/FossilCollectible.h"
 #include "game/player/PlayerController.h"
+#include "game/ui/FloatingNameText.h"
 #include "support/TestDataDir.h"
 
 using namespace bf;
@@ -27,8 +30,9 @@ constexpr float DT = 1.0f / 60;
 // helmet.
 const Vec3 BODY_POINTS[] = {
     {0.0f, 0.25f, 0.0f}, {0.0f, 0.85f, 0.0f}, {0.0f, 1.25f, 0.0f}, {0.0f, 1.7f, 0.0f}};
-// Seen means: every point inside the frame, and at least two of them with nothing drawn in front
-// (the bones on its back count as in front).
+// Seen means: every point inside the frame, none of them under a drawn part of its own name tag
+// (the badge, the count, the bar), and at least two of them with nothing drawn in front (the
+// bones on its back count as in front).
 constexpr int POINTS_SEEN_AT_LEAST = 2;
 
 // The whole game played from the splash by an input script, with the game camera's view of the
@@ -77,6 +81,19 @@ struct DiggerInView : ::testing::Test {
             around.extents += Vec3(0.6f);
             return around.Contains(feet);
         };
+        // The screen rectangles of the name tag's drawn parts.
+        std::vector<std::pair<Vec2, Vec2>> tagParts;
+        if (pc->playerFloatingName && pc->playerFloatingName->gameObject()->activeInHierarchy())
+            for (Graphic* g : pc->playerFloatingName->gameObject()->GetComponentsInChildren<Graphic>()) {
+                if (!g->gameObject()->activeInHierarchy()) continue;
+                Vec2 lo(1e9f), hi(-1e9f);
+                for (const Vec3& corner : RectTransform::Of(g->gameObject())->GetWorldCorners()) {
+                    const Vec2 c(cam->WorldToScreenPoint(corner));
+                    lo = glm::min(lo, c);
+                    hi = glm::max(hi, c);
+                }
+                tagParts.emplace_back(lo, hi);
+            }
         const Renderer& renderer = world.Get<Renderer>();
         const Vec3 eye = cam->transform()->position();
         int seen = 0;
@@ -88,6 +105,10 @@ struct DiggerInView : ::testing::Test {
                 s.y > static_cast<float>(cam->pixelHeight()))
                 return fmt::format("({:.1f}, {:.1f}, {:.1f}) out of the frame at ({:.0f}, {:.0f})", p.x, p.y,
                                    p.z, s.x, s.y);
+            for (const auto& [lo, hi] : tagParts)
+                if (s.x > lo.x && s.x < hi.x && s.y > lo.y && s.y < hi.y)
+                    return fmt::format("({:.1f}, {:.1f}, {:.1f}) under its name tag at ({:.0f}, {:.0f})", p.x, p.y,
+                                       p.z, s.x, s.y);
             if (const MeshRenderer* r = renderer.FindOccluder(eye, p, ownPart))
                 blockers += " " + r->gameObject()->name;
             else
@@ -145,10 +166,10 @@ TEST_F(DiggerInView, AllAlongTheFillTheBagRun) {
 
 TEST_F(DiggerInView, AllAlongTheFirstLoop) {
     const std::vector<std::string> hidden = Play(FirstLoopScript(), 126);
-    // The sale may end in an interstitial advert, which waits for its close button before the
-    // walk to the helper hub goes on.
+    // The whole first loop: out of the pit, the bag sold, the helper hub paid.
     EXPECT_TRUE(log.Contains("climbed out of the pit onto"));
     EXPECT_TRUE(log.Contains("the bag is sold at site 0"));
+    EXPECT_TRUE(log.Contains("HelperHub of site 0 unlocked for 25 gold")) << "and the helper hub paid";
     EXPECT_GT(samples, 400);
     EXPECT_TRUE(hidden.empty()) << hidden.size() << " of " << samples << " samples:\n" << Joined(hidden);
 }

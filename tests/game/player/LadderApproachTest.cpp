@@ -105,6 +105,22 @@ const Approach APPROACHES[] = {
      1.2f,
      Ends::ON_THE_PIT_FLOOR,
      {1.0f, 0.0f}},
+    // Half way up or down a deep pit's ladder, pushed sideways: on the way it was going, not
+    // frozen on the rungs.
+    {"depth 6 up from the floor, then sideways half way",
+     6,
+     {-5.0f, -12.0f, 4.0f},
+     {0.0f, 1.0f},
+     2.0f,
+     Ends::OUT_BEHIND_THE_PIT,
+     {-1.0f, 0.0f}},
+    {"depth 6 down from behind the pit, then sideways half way",
+     6,
+     {-5.0f, 0.0f, 11.0f},
+     {0.0f, -1.0f},
+     2.0f,
+     Ends::ON_THE_PIT_FLOOR,
+     {1.0f, 0.0f}},
     // From the surface behind the pit towards it: down the rungs onto the floor.
     {"depth 1 from behind the pit, stick down",
      1,
