@@ -512,8 +512,8 @@ constexpr float PEN_FENCE_THICKNESS = 0.3f, PEN_FENCE_HEIGHT = 1.2f;
 // The pen beside the lab: a fence round it, solid like the pit's rails, so the digger walking on
 // from the ladder's top stops at it and the helpers and pets walk round it (the site's walkable
 // surface is baked round its solid boxes); the glowing pad where the dinosaur is built up from
-// DNA, the flash of the first bone and the waypoints the live dinosaur walks between (it is
-// moved along them, not pushed by bodies, so the fence keeps it in without stopping it).
+// DNA, the flash of the first bone and the waypoints the live dinosaur walks between (all inside
+// the fence; it is moved from one to the next, not as a body, so the fence never stops it).
 void Pen(World& w, game::SubmissionCheckPoint& cp) {
     Transform* t = cp.transform();
     GameObject* pen = Empty(w, "Pen", t);
