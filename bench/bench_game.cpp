@@ -17,7 +17,7 @@
 //                   angles without their zero turns, bodies and agents found by exact type
 //                   (/2 over the same changes: 395k -> 279k; /0: 91k)
 // The rest of /1: Bullet's step with sixteen dynamic helpers digging (~300k, about 40 % of the
-// frame's time: on its own near the 0.15 ms goal), the UI layout twice a frame (~95k), the
+// frame's time, perf), the UI layout twice a frame (~95k), the
 // physics' walk of ~1,600 static colliders for moves (~70k), navigation (~60k), the helpers'
 // and pets' rigs (~40k). A helper finishing a layer bakes the pit's surface again, a frame of
 // its own (bench_dig); `median_us` leaves those out, the mean carries them.

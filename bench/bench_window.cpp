@@ -12,7 +12,8 @@
 //   dug by the stick, 400 frames at the fixed 1/60 s step: the median work of a frame once the
 //   game is playable. Goal: 16.7 ms.
 // - memory: 600 frames of the same digging at 1080 x 2400 with the rasteriser's own thread
-//   count: the process's peak resident memory. Goal: 200 MB, the same from run to run.
+//   count: the process's peak resident memory while playing (the screenshot's read and
+//   encoding at the end left out). Goal: 200 MB, the same from run to run.
 //
 // Each --game (default: the bonefield next to this benchmark) is run in turn within each round,
 // so builds compared side by side share the machine's load alike.

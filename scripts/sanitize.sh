@@ -16,7 +16,7 @@ ASAN_DIR=${ASAN_DIR:-build-asan}
 # Asserts stay off as in the normal build.
 asan_flags="-O1 -g1 -DNDEBUG"
 cmake -S . -B "$ASAN_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBF_SANITIZE=ON \
-  -DBF_BUILD_BENCH=OFF -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="$asan_flags" \
+  -DBF_BUILD_BENCH=OFF -DBF_PCH="${BF_PCH:-OFF}" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="$asan_flags" \
   -DCMAKE_C_FLAGS_RELWITHDEBINFO="$asan_flags" >/dev/null
 cmake --build "$ASAN_DIR" -j"${BUILD_JOBS:-$(nproc)}"
 
@@ -91,5 +91,5 @@ play resume dig sanitized "$bonefield" --headless --seconds 20 --input "$work/di
 play window window xvfb-run -a -s "-screen 0 1280x1400x24" \
   env -u SDL_VIDEODRIVER LD_PRELOAD="${preload[*]}" "$bonefield" --seconds 10 --input "$work/dig.txt"
 echo "sanitize: passed in $(($(date +%s) - start)) s"
-# The adverts' threads under the thread sanitizer.
-bash scripts/tsan.sh
+# The adverts' threads under the thread sanitizer (scripts/test.sh runs it in its second lane).
+[ -n "${BF_TSAN_ALONGSIDE:-}" ] || bash scripts/tsan.sh

@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs the whole test suite headless: the unit and scene tests, the bot's
 # long run onto the fourth site, then the suite and headless games under the address and
-# undefined-behaviour sanitizers (build-asan/) and the adverts under the thread sanitizer
-# (build-tsan/). Alongside them, in a second lane, the bounded run of the save loader's fuzz
-# target (clang build in build-fuzz/) and the browser build played in headless Chromium
-# (build-web/): each lane leaves a core idle at times (a configure running its checks one by
-# one, a fuzz run, a game played on one thread) that the other fills. The second lane's output
-# goes to build/alongside.log and is printed when it ends.
+# undefined-behaviour sanitizers (build-asan/). Alongside them, in a second lane, the bounded run
+# of the save loader's fuzz target (clang build in build-fuzz/), the browser build played in
+# headless Chromium (build-web/) and the adverts under the thread sanitizer (build-tsan/): each
+# lane leaves a core idle at times (a configure running its checks one by one, a fuzz run, a
+# game played on one thread) that the other fills. The second lane's output goes to
+# build/alongside.log and is printed when it ends.
 # Arguments go to ctest and skip the fuzz, sanitizer and browser runs (for example:
 # bash scripts/test.sh -R Save).
 set -euo pipefail
@@ -25,11 +25,12 @@ alongside=""
 log=$BUILD_DIR/alongside.log
 if [ $# -eq 0 ]; then
   mkdir -p "$BUILD_DIR"
-  stage "the fuzz run, then the browser build and its test, start alongside (output: $log)"
+  stage "the fuzz run, the browser test, then the thread sanitizer start alongside (output: $log)"
   # In the same process group, so that an interrupt or a kill of the run reaches it too; when
   # the main lane below fails, this one is stopped with every process under it.
   bash -c 'set -e; echo "alongside: the fuzz run ($(date -u +%T))"; bash scripts/fuzz.sh
     echo "alongside: the browser build and test ($(date -u +%T))"; bash scripts/web-test.sh
+    echo "alongside: the thread sanitizer ($(date -u +%T))"; bash scripts/tsan.sh
     echo "alongside: done ($(date -u +%T))"' >"$log" 2>&1 </dev/null &
   alongside=$!
   stop_tree() {
@@ -52,15 +53,16 @@ ctest --test-dir "$BUILD_DIR" --output-on-failure -j"${TEST_JOBS:-$(nproc)}" "$@
 stage "the bot's long run onto the fourth site"
 BF_AUTOPLAY_LONG=1 ctest --test-dir "$BUILD_DIR" --output-on-failure -R '^Autoplay\.Long'
 
-stage "the sanitized build, its suite and games, then the thread sanitizer"
-bash scripts/sanitize.sh
-stage "waiting for the fuzz run and the browser test ($log)"
+stage "the sanitized build, its suite and games"
+BF_TSAN_ALONGSIDE=1 bash scripts/sanitize.sh
+stage "waiting for the fuzz run, the browser test and the thread sanitizer ($log)"
 status=0
 wait "$alongside" || status=$?
 alongside=""
 cat "$log"
 if [ $status -ne 0 ]; then
-  echo "test: the fuzz run or the browser test failed (exit $status; output above, in $log)"
+  echo "test: the fuzz run, the browser test or the thread sanitizer failed (exit $status;" \
+    "output above, in $log)"
   exit 1
 fi
 stage "passed"

@@ -11,7 +11,7 @@ if [ ! -f "$TSAN_DIR/build.ninja" ]; then
   # Light optimisation and line tables only: quick to build, fast enough to run, and reports
   # still name files and lines.
   cmake -S . -B "$TSAN_DIR" -G Ninja -DCMAKE_BUILD_TYPE=None -DCMAKE_CXX_FLAGS="-O1 -g1" -DBF_TSAN=ON \
-    -DBF_BUILD_BENCH=OFF >/dev/null
+    -DBF_BUILD_BENCH=OFF -DBF_PCH="${BF_PCH:-OFF}" >/dev/null
 fi
 cmake --build "$TSAN_DIR" -j"${BUILD_JOBS:-$(nproc)}" --target bf_ads_tests bonefield
 

@@ -14,6 +14,14 @@ SRC=$CACHE/src
 BUILD=$CACHE/build
 JOBS=${BUILD_JOBS:-$(nproc)}
 mkdir -p "$PREFIX" "$SRC" "$BUILD"
+# Every check of a library's configure reads Emscripten's toolchain again, and the toolchain asks
+# emcc for its versions twice each time: cmake/web/Toolchain.cmake takes them from here, asked
+# once (a quarter of SDL2's configure, which runs one check after another).
+emcc_about=$(emcc -v 2>&1)
+BF_EMCC_CLANG_VERSION=$(sed -n 's/.*clang version \([0-9.][0-9.]*\).*/\1/p' <<<"$emcc_about" | head -1)
+BF_EMCC_VERSION=$(sed -n 's/^emcc (.*) \([0-9.][0-9.]*\).*/\1/p' <<<"$emcc_about" | head -1)
+BF_EMSCRIPTEN_TOOLCHAIN=$(em-config EMSCRIPTEN_ROOT)/cmake/Modules/Platform/Emscripten.cmake
+export BF_EMCC_CLANG_VERSION BF_EMCC_VERSION BF_EMSCRIPTEN_TOOLCHAIN
 
 # The sources come through a private apt configuration: its own lists and cache, deb-src lines
 # for the release (and unstable for the navigation library, whose release tarballs are gone);
@@ -65,6 +73,7 @@ build() {
   local start=$SECONDS
   rm -rf "$BUILD/$name"
   emcmake cmake -S "$src" -B "$BUILD/$name" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/web/Toolchain.cmake" \
     -DBUILD_SHARED_LIBS=OFF -DCMAKE_INSTALL_PREFIX="$PREFIX" -DCMAKE_PREFIX_PATH="$PREFIX" \
     -DCMAKE_FIND_ROOT_PATH="$PREFIX" "$@" >"$BUILD/$name.log" 2>&1 ||
     { tail -40 "$BUILD/$name.log"; echo "web-setup: $name does not configure"; exit 1; }
