@@ -85,13 +85,20 @@ TEST_F(PetInThePit, APetFollowsDownThePitOverTheLadderAndOntoEveryNewFloor) {
     EXPECT_TRUE(OnTheMesh());
     EXPECT_NEAR(PetAt().y, PitFloor(), 0.5f) << "on the pit floor, not in the air";
 
-    // Back up the ladder, and pushed sideways near its foot the digger lets go of it: the pet,
-    // shown where the digger hangs above the floor, comes down onto the floor.
-    ASSERT_TRUE(SteerWatching({0, 1}, [&] { return pc->onLadder && pc->canTopLadder; }, 4));
+    // Back up the ladder, and pushed sideways two and a half metres above the floor the pet
+    // walks on (over the blocks still standing) the digger lets go of it: the pet, shown where
+    // the digger hangs, comes down onto that floor.
+    ASSERT_TRUE(SteerWatching(
+        {0, 1}, [&] { return pc->onLadder && pc->canTopLadder && At().y >= PitFloor() + 2.5f; }, 4));
     ASSERT_TRUE(SteerWatching({1, 0}, [&] { return !pc->onLadder; }, 2));
     EXPECT_TRUE(log.Contains("let go of the ladder"));
     Input::Of(world).ClearStick();
-    for (int i = 0; i < 60; ++i) Step();
+    float highest = -1e9f;
+    for (int i = 0; i < 60; ++i) {
+        Step();
+        if (Shown()) highest = std::max(highest, PetAt().y - PitFloor());
+    }
+    EXPECT_LT(highest, 0.5f) << "never seen hanging over the floor";
     ASSERT_TRUE(Shown());
     EXPECT_TRUE(OnTheMesh());
     EXPECT_NEAR(PetAt().y, PitFloor(), 0.5f) << "on the pit floor, not in the air";
