@@ -59,7 +59,8 @@ Pet* AIManager::SpawnPet(PetData& data, const Vec3& worldPos) {
     pet->gameObject()->SetActive(true);
     // Shown where no ground is right underfoot (the character lets go of the ladder above the
     // pit floor), it goes onto the nearest ground at once rather than hang in the air.
-    if (pet->agentComponent && pet->agentComponent->isActiveAndEnabled() && !pet->agentComponent->isOnNavMesh())
+    if (pet->agentComponent && pet->agentComponent->isActiveAndEnabled() &&
+        !pet->agentComponent->isOnNavMesh())
         pet->PutDown(worldPos);
     return pet;
 }

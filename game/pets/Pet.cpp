@@ -39,7 +39,10 @@ void Pet::Update() {
             CatchUp(target);
         else if (agentComponent && agentComponent->enabled()) {
             if (!agentComponent->isOnNavMesh()) BackOnGround(target);
-            if (agentComponent->isOnNavMesh()) Walk(target);
+            if (agentComponent->isOnNavMesh()) {
+                waitingForGround_ = false;
+                Walk(target);
+            }
         }
         lastTarget_ = target;
         hasLastTarget_ = true;
@@ -82,7 +85,8 @@ void Pet::CatchUp(const Vec3& target) {
 void Pet::BackOnGround(const Vec3& target) {
     if (PutDown(BehindTarget(target))) {
         const Vec3 here = transform()->position();
-        Log::Info("pet {} is back on the ground at ({:.1f}, {:.1f}, {:.1f})", petName, here.x, here.y, here.z);
+        Log::Info("pet {} is back on the ground at ({:.1f}, {:.1f}, {:.1f})", petName, here.x, here.y,
+                  here.z);
         waitingForGround_ = false;
     } else if (!waitingForGround_) {
         waitingForGround_ = true;

@@ -73,12 +73,17 @@ TEST_F(PetInThePit, APetFollowsDownThePitOverTheLadderAndOntoEveryNewFloor) {
     ASSERT_TRUE(OnTheMesh());
 
     // Round the pit's left side to the surface behind it, and down the ladder through the gap.
-    ASSERT_TRUE(SteerWatching({-1, 0}, [&] { return At().x <= -11.0f; }, 4));
-    ASSERT_TRUE(SteerWatching({0, 1}, [&] { return At().z >= 11.5f; }, 6));
-    ASSERT_TRUE(SteerWatching({1, 0}, [&] { return At().x >= -5.0f; }, 3));
-    ASSERT_TRUE(SteerWatching({0, -1}, [&] { return pc->onLadder; }, 4));
+    ASSERT_TRUE(SteerWatching(
+        {-1, 0}, [&] { return At().x <= -11.0f; }, 4));
+    ASSERT_TRUE(SteerWatching(
+        {0, 1}, [&] { return At().z >= 11.5f; }, 6));
+    ASSERT_TRUE(SteerWatching(
+        {1, 0}, [&] { return At().x >= -5.0f; }, 3));
+    ASSERT_TRUE(SteerWatching(
+        {0, -1}, [&] { return pc->onLadder; }, 4));
     EXPECT_FALSE(Shown()) << "the ladder hides the pet";
-    ASSERT_TRUE(SteerWatching({0, -1}, [&] { return pc->onDirt && !pc->onLadder; }, 6));
+    ASSERT_TRUE(SteerWatching(
+        {0, -1}, [&] { return pc->onDirt && !pc->onLadder; }, 6));
     Input::Of(world).ClearStick();
     for (int i = 0; i < 30; ++i) Step();
     ASSERT_TRUE(Shown()) << "shown again at the foot of the ladder";
@@ -90,7 +95,8 @@ TEST_F(PetInThePit, APetFollowsDownThePitOverTheLadderAndOntoEveryNewFloor) {
     // the digger hangs, comes down onto that floor.
     ASSERT_TRUE(SteerWatching(
         {0, 1}, [&] { return pc->onLadder && pc->canTopLadder && At().y >= PitFloor() + 2.5f; }, 4));
-    ASSERT_TRUE(SteerWatching({1, 0}, [&] { return !pc->onLadder; }, 2));
+    ASSERT_TRUE(SteerWatching(
+        {1, 0}, [&] { return !pc->onLadder; }, 2));
     EXPECT_TRUE(log.Contains("let go of the ladder"));
     Input::Of(world).ClearStick();
     float highest = -1e9f;
