@@ -303,8 +303,8 @@ int GameRunner::RunHeadless(const RunOptions& options, RunResult& result) {
     const std::vector<float> frameTimes = RecordedFrameTimes(script);
     if (!frameTimes.empty() && !options.secondsGiven) frames = frameTimes.size();
     // A script that ends with a quit (a headless recording does) plays to it unless --seconds
-    // says otherwise: a replay is not cut short at the default 10 s. The bound leaves room for
-    // the game's clock, which falls behind the frames over hours.
+    // says otherwise: a replay is not cut short at the default 10 s. The run still ends, at
+    // twice the quit's time, should the quit never act.
     std::string length = fmt::format("{} s", options.seconds);
     double planned = options.seconds;
     if (frameTimes.empty() && !options.secondsGiven)

@@ -132,8 +132,10 @@ BoxCollider* Volume(GameObject* go, const Vec3& center, const Vec3& size) {
 
 // Something the character and the helpers walk round rather than through: a solid box of
 // `size` at `at`.
-void Solid(World& w, const char* name, Transform* parent, const Vec3& at, const Vec3& size) {
-    Empty(w, name, parent, at)->AddComponent<BoxCollider>()->SetSize(size);
+BoxCollider* Solid(World& w, const char* name, Transform* parent, const Vec3& at, const Vec3& size) {
+    auto* box = Empty(w, name, parent, at)->AddComponent<BoxCollider>();
+    box->SetSize(size);
+    return box;
 }
 
 // Where to stand: a bright outline on the ground around a volume's footprint.
@@ -447,7 +449,7 @@ void DnaShooter(World& w, game::SubmissionCheckPoint& cp, const Vec3& at) {
          PrimitiveType::Cylinder);
     Part(w, "Post", go->transform(), Vec3(0, 0.9f, 0), Vec3(0.3f, 0.8f, 0.3f), Mat().metal,
          PrimitiveType::Cylinder);
-    // Not solid, like the pen: it stands on the way round the back of the pit.
+    // Not solid: it stands on the way from the pit to the donation pad, by the pen's fence.
     Transform* head = Empty(w, "Head", go->transform(), Vec3(0, 1.45f, 0))->transform();
     Part(w, "Housing", head, Vec3(0), Vec3(0.7f, 0.55f, 0.6f), Mat().white);
     Transform* barrel = Empty(w, "Barrel", head)->transform();
@@ -503,9 +505,15 @@ void DnaShooter(World& w, game::SubmissionCheckPoint& cp, const Vec3& at) {
     cp.dnaShooter = shooter;
 }
 
-// The pen beside the lab: a low fence round it (only a look: the digger may step over it, and
-// the way from the ladder to the stations stays as it was), the glowing pad where the dinosaur is built up
-// from DNA, the flash of the first bone and the waypoints the live dinosaur walks between.
+// How thick the pen's fence stands for the digger and the helpers: a little more than its posts,
+// and as high as them, too high to step over.
+constexpr float PEN_FENCE_THICKNESS = 0.3f, PEN_FENCE_HEIGHT = 1.2f;
+
+// The pen beside the lab: a fence round it, solid like the pit's rails, so the digger walking on
+// from the ladder's top stops at it and the helpers and pets walk round it (the site's walkable
+// surface is baked round its solid boxes); the glowing pad where the dinosaur is built up from
+// DNA, the flash of the first bone and the waypoints the live dinosaur walks between (all inside
+// the fence; it is moved from one to the next, not as a body, so the fence never stops it).
 void Pen(World& w, game::SubmissionCheckPoint& cp) {
     Transform* t = cp.transform();
     GameObject* pen = Empty(w, "Pen", t);
@@ -532,6 +540,14 @@ void Pen(World& w, game::SubmissionCheckPoint& cp) {
         const bool alongX = std::abs(d.x) > std::abs(d.z);
         const Vec3 rail = alongX ? Vec3(len, 0.12f, 0.1f) : Vec3(0.1f, 0.12f, len);
         for (float y : {0.5f, 1.0f}) Part(w, "Rail", pen->transform(), mid + Vec3(0, y, 0), rail, Mat().wood);
+        // Each side's box runs over the corner posts so the corners stay shut.
+        const float along = len + PEN_FENCE_THICKNESS;
+        // It has no friction: the digger stepping off the ladder's top is still dropping when
+        // it meets the front side, and a rough fence would hold it up in the air while pushed.
+        Solid(w, "PenFence", pen->transform(), mid + Vec3(0, PEN_FENCE_HEIGHT * 0.5f, 0),
+              alongX ? Vec3(along, PEN_FENCE_HEIGHT, PEN_FENCE_THICKNESS)
+                     : Vec3(PEN_FENCE_THICKNESS, PEN_FENCE_HEIGHT, along))
+            ->SetFriction(0.0f);
     }
     GameObject* spawn = Empty(w, "DinoSpawn", t, LAB_DINOSAUR_AT);
     cp.dinoScienceLabSpawnPoint = spawn->transform();

@@ -46,12 +46,15 @@ class World {
     static World* Current();
 
     // ---- clock
+    // The clocks sum their frames in double precision, so hours of 1/60 s frames still read
+    // the hours played (a float sum falls seconds behind within an hour and stops moving after
+    // days); they are read as floats, like the frame times.
     float deltaTime() const { return deltaTime_; }
-    float time() const { return time_; }
+    float time() const { return static_cast<float>(time_); }
     // The frame time and the time since the start before the time scale: what a clock on the
     // wall would show. Input scripts and overlays that run while the game is paused count it.
     float unscaledDeltaTime() const { return unscaledDeltaTime_; }
-    float unscaledTime() const { return unscaledTime_; }
+    float unscaledTime() const { return static_cast<float>(unscaledTime_); }
     // Game time runs at this multiple of the frame time; 0 pauses the game (physics, routines,
     // tweens and animation hold) while frames, input, UI and rendering go on.
     float timeScale() const { return timeScale_; }
@@ -174,9 +177,9 @@ class World {
     World* previous_ = nullptr;
 
     float deltaTime_ = 0;
-    float time_ = 0;
+    double time_ = 0;
     float unscaledDeltaTime_ = 0;
-    float unscaledTime_ = 0;
+    double unscaledTime_ = 0;
     float timeScale_ = 1;
     bool focused_ = true;
     uint64_t frameCount_ = 0;

@@ -1,5 +1,6 @@
 #include "engine/physics/Collider.h"
 
+#include <algorithm>
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -41,6 +42,13 @@ void Collider::OnDestroy() {
 void Collider::SetIsTrigger(bool trigger) {
     if (isTrigger_ == trigger) return;
     isTrigger_ = trigger;
+    MarkShapeChanged();
+}
+
+void Collider::SetFriction(float friction) {
+    friction = std::max(friction, 0.0f);
+    if (friction_ == friction) return;
+    friction_ = friction;
     MarkShapeChanged();
 }
 

@@ -31,6 +31,13 @@ class Collider : public Component {
     // Offset of the shape in the object's local space (scaled with the object).
     const Vec3& center() const { return center_; }
     void SetCenter(const Vec3& c);
+    // How rough the surface is. Two surfaces touching rub with the product of their frictions;
+    // every collider starts at DEFAULT_FRICTION, so two of them rub with 0.6. At 0 nothing
+    // rubs on it: a body pushed against it still slides down it. A body rubs with the lowest
+    // friction of its solid colliders.
+    static constexpr float DEFAULT_FRICTION = 0.7745967f;
+    float friction() const { return friction_; }
+    void SetFriction(float friction);
 
     // The nearest Rigidbody on this object or above it, or null for a static collider.
     Rigidbody* attachedRigidbody() const;
@@ -66,6 +73,7 @@ class Collider : public Component {
 
     bool isTrigger_ = false;
     Vec3 center_{0.0f};
+    float friction_ = DEFAULT_FRICTION;
 
     // Physics world bookkeeping.
     Physics* physics_ = nullptr;  // set while registered

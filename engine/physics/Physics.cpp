@@ -33,8 +33,6 @@ constexpr float TOUCH_MARGIN = 0.001f;
 // A pair that touches goes on touching while its shapes stay this close, so a body resting or
 // sliding on a surface does not flicker in and out of contact.
 constexpr float KEEP_MARGIN = 0.01f;
-// Bullet multiplies the friction of the two sides; this gives 0.6 for two default surfaces.
-constexpr float FRICTION = 0.7745967f;
 constexpr float MIN_EXTENT = 1e-4f;
 // Contacts on a static box whose normal leans less than this from a face normal are taken as
 // contacts on that face (see SnapToBoxFace).
@@ -504,7 +502,7 @@ void Physics::BuildCollider(Collider* c) {
     obj->setCollisionShape(c->shape_);
     obj->setWorldTransform(
         btTransform(Bt(c->transform()->rotation()), Bt(c->transform()->TransformPoint(c->center()))));
-    obj->setFriction(FRICTION);
+    obj->setFriction(c->friction_);
     if (c->isTrigger_)
         obj->setCollisionFlags(obj->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
     else if (c->shapeType() == ColliderShape::Box)
@@ -626,7 +624,9 @@ void Physics::BuildBody(Rigidbody* b) {
     }
     btRigidBody::btRigidBodyConstructionInfo ci(mass, nullptr, shape, inertia);
     ci.m_startWorldTransform = BodyPose(b, p, r);
-    ci.m_friction = FRICTION;
+    float friction = solids.empty() ? Collider::DEFAULT_FRICTION : solids.front().c->friction_;
+    for (auto& s : solids) friction = std::min(friction, s.c->friction_);
+    ci.m_friction = friction;
     ci.m_restitution = 0.0f;
     auto* body = new btRigidBody(ci);
     body->setFlags(body->getFlags() | BT_DISABLE_WORLD_GRAVITY);

@@ -97,7 +97,8 @@ void AdNetworkSimulator::Post(double delay, std::function<void()> run) {
         return a.due < b.due || (a.due == b.due && a.seq < b.seq);
     });
     jobs_.insert(at, std::move(job));
-    // Delivered by the next frame's clock; nothing to wake for yet.
+    // Delivered by the next frame's OnFrame, never in the middle of a frame (even a job due at
+    // once): nothing to wake for yet.
 }
 
 bool AdNetworkSimulator::HasDueJob() const {
@@ -107,7 +108,10 @@ bool AdNetworkSimulator::HasDueJob() const {
 void AdNetworkSimulator::WorkerLoop() {
     std::unique_lock lock(mutex_);
     for (;;) {
-        wake_.wait(lock, [this] { return stop_ || HasDueJob(); });
+        // Only while a frame's OnFrame waits for it: a wake-up at any other moment (the system
+        // may wake a waiting thread for no reason) must not deliver an event mid-frame, on a
+        // frame that would depend on the wall clock.
+        wake_.wait(lock, [this] { return stop_ || (delivering_ && HasDueJob()); });
         if (stop_) return;
         Job job = std::move(jobs_.front());
         jobs_.erase(jobs_.begin());
@@ -127,8 +131,10 @@ void AdNetworkSimulator::OnFrame(World& world) {
         std::unique_lock lock(mutex_);
         now_ = world.unscaledTime();
         if (HasDueJob()) {
+            delivering_ = true;
             wake_.notify_one();
             idle_.wait(lock, [this] { return !busy_ && !HasDueJob(); });
+            delivering_ = false;
         }
     }
     UpdateOverlay(world);

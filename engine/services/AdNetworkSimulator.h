@@ -25,8 +25,9 @@ class Text;
 // game is paused (time scale 0) while a full-screen advert is up.
 //
 // Its clock is the world's unscaled time, moved on once a frame by OnFrame, which also waits
-// until the worker has delivered every event due by then: a run with the same seed and input
-// sees the same events on the same frames, headless or not.
+// until the worker has delivered every event due by then; the worker delivers nothing at any
+// other moment. A run with the same seed and input sees the same events on the same frames,
+// headless or not, however long the worker takes.
 class AdNetworkSimulator : public AdNetwork {
   public:
     struct Settings {
@@ -98,6 +99,7 @@ class AdNetworkSimulator : public AdNetwork {
     uint64_t nextSeq_ = 0;
     double now_ = 0;
     bool busy_ = false;
+    bool delivering_ = false;  // OnFrame waits for the due jobs: the worker may run them
     bool stop_ = false;
     std::thread worker_;
     uint64_t generation_ = 0;  // a world's end drops its jobs

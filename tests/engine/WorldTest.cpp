@@ -249,3 +249,15 @@ INSTANTIATE_TEST_SUITE_P(
                                     [](World& w, GameObject*, GameObject*) { w.LoadSceneNow("Empty"); }},
                       GoingTogether{"the world ending", [](World&, GameObject*, GameObject*) {}}),
     test::NameFromWhat{});
+
+// An hour of 1/60 s frames reads an hour on both clocks, a quarter of it paused on the game's.
+TEST(World, TheClocksReadTheTimePlayedAfterAnHourOfFrames) {
+    World world;
+    world.Run(2700.0f, 1.0f / 60);
+    world.SetTimeScale(0);
+    world.Run(900.0f, 1.0f / 60);
+    world.SetTimeScale(1);
+    EXPECT_EQ(world.frameCount(), 216000u);
+    EXPECT_NEAR(world.unscaledTime(), 3600.0f, 0.001f);
+    EXPECT_NEAR(world.time(), 2700.0f, 0.001f);
+}

@@ -56,3 +56,29 @@ TEST(Physics, GravityPullsDownAlongMinusY) {
     EXPECT_NEAR(ball->transform()->position().y, 10.0f - 0.5f * 9.81f, 0.1f);
     EXPECT_NEAR(ball->GetComponent<Rigidbody>()->velocity().y, -9.81f, 0.01f);
 }
+
+TEST(Physics, AWalkerPushedIntoAWallInTheAirSlidesDownItOnlyWhenTheWallHasNoFriction) {
+    struct Case {
+        float friction;
+        bool reachesTheGround;
+    };
+    for (Case k : {Case{Collider::DEFAULT_FRICTION, false}, Case{0.0f, true}}) {
+        Scene s;
+        s.Box("ground", Vec3(0, -0.5f, 0), Vec3(20, 1, 20));
+        GameObject* wall = s.Box("wall", Vec3(0, 0.6f, 1.15f), Vec3(4, 1.2f, 0.3f));
+        wall->GetComponent<BoxCollider>()->SetFriction(k.friction);
+        GameObject* walker = s.Walker("walker", Vec3(0, 0.6f, 0));
+        Rigidbody* rb = Scene::Body(walker);
+        // Pushed at the wall every frame the way a character is steered, keeping its fall.
+        for (int i = 0; i < 120; ++i) {
+            rb->SetVelocity(Vec3(0, rb->velocity().y, 6.0f));
+            s.w.Step(DT);
+        }
+        const Vec3 at = walker->transform()->position();
+        EXPECT_LT(at.z, 0.62f) << "the wall holds it off, its face a radius away";
+        if (k.reachesTheGround)
+            EXPECT_NEAR(at.y, 0.0f, 0.05f) << "friction " << k.friction;
+        else
+            EXPECT_GT(at.y, 0.3f) << "friction " << k.friction << ": held up by rubbing on the wall";
+    }
+}

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <mutex>
 #include <thread>
 
@@ -124,6 +125,25 @@ TEST_F(Simulator, ARewardedAdvertClosedEarlyGivesNoRewardAndAShownAdvertCannotSh
     Run(DT);
     EXPECT_EQ(heard.Take(), (std::vector<std::string>{"loaded", "opening", "impression", "paid", "closed",
                                                       "failed to show"}));
+}
+
+// The events of a frame's doings come with the next frame, never in between, however long the
+// game takes before it: a run repeats frame for frame on a busy machine as on an idle one.
+TEST_F(Simulator, EventsDueAtOnceWaitForTheNextFrame) {
+    AdPtr ad = net.CreateAd(AdKind::Interstitial, "unit", Listen(heard));
+    ad->Load();
+    Run(1.1f);
+    ASSERT_EQ(heard.Take(), (std::vector<std::string>{"loaded"}));
+    ad->Show();
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(heard.Take(), (std::vector<std::string>{"loaded"})) << "nothing between frames";
+    Run(DT);
+    EXPECT_EQ(heard.Take(), (std::vector<std::string>{"loaded", "opening", "impression", "paid"}));
+    net.CloseShowing();
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(heard.Take().size(), 4u);
+    Run(DT);
+    EXPECT_EQ(heard.Take().back(), "closed");
 }
 
 TEST_F(Simulator, ALoadedBannerShowsItsStripUntilDestroyed) {

@@ -26,7 +26,7 @@ using test::Steering;
 std::string FirstLoopScript() {
     Steering s;
     s.DigAFullBagAndClimbOut();
-    s.Hold(-1, 0, 0.9f).Hold(0, -1, 4.8f).Hold(-1, 0, 0.7f).Hold(0, 0, 3.0f);  // to the station; sell
+    s.Hold(-1, 0, 0.9f).Hold(0, -1, 3.6f).Hold(-1, 0, 0.7f).Hold(0, 0, 3.0f);  // to the station; sell
     s.Hold(1, 0, 4.55f).Hold(0, 0, 3.0f);                                      // into the helper hub; pay
     return s.End(0.5f);
 }

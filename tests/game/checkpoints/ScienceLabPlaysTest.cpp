@@ -28,12 +28,12 @@ TEST_F(ScienceLabPlays, ABagGivenToTheLabCompletesItAndTheRestartRestoresTheLive
     save.levelData.checkPointSubmittedAmtDataList[0].monumentCheckPoint = 10;
     Write("PlayerSave", save.ToJson());
 
-    // Out of the pit by the ladder and on to the site's back edge, along it to above the
-    // donation pad beside the lab and down into it; wait while the bones go in, step out into
-    // the pen, and watch the dinosaur for a while.
+    // Out of the pit by the ladder and on to the dinosaur pen's fence, along it to beside the
+    // donation pad between the pen and the lab and up into it; wait while the bones go in, step
+    // out against the pen's fence, and watch the dinosaur for a while.
     test::Steering s;
     s.DigAFullBagAndClimbOut(10);
-    s.Hold(0, 1, 6.0f).Hold(-1, 0, 0.81f).Hold(0, -1, 0.9f).Hold(0, 0, 4.0f).Hold(1, 0, 0.5f);
+    s.Hold(0, 1, 6.0f).Hold(-1, 0, 0.81f).Hold(0, 1, 0.33f).Hold(0, 0, 4.0f).Hold(1, 0, 0.5f);
     ASSERT_EQ(Play(s.t + 40, s.End(38)), 0);
     std::string log = Log();
     const size_t full = Find(log, "bag full: 45 of 45 bones");

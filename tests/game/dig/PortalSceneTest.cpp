@@ -205,5 +205,13 @@ TEST_F(PortalPlays, FromASaveAtDepthThousandTheDiggerSellsItsBagAtThePortal) {
     EXPECT_GT(bones, 0);
     EXPECT_NE(log.find("the bag is sold at site 0", in), std::string::npos) << log.substr(in);
     EXPECT_EQ(log.find("riding the lift up"), std::string::npos) << "the portal started no ride";
+    // The last steps through the back row may take the digger out of the opening and in again
+    // with bones picked up between: each entry sells the bag, every bone at the portal's price.
+    for (size_t at = log.find("the portal buys the bag: ", in + 1); at != std::string::npos;
+         at = log.find("the portal buys the bag: ", at + 1)) {
+        int more = 0;
+        ASSERT_EQ(std::sscanf(log.c_str() + at, "the portal buys the bag: %d bones", &more), 1);
+        bones += more;
+    }
     EXPECT_EQ(Saved().playerData.gold, gold + bones * PORTAL_PRICE);
 }

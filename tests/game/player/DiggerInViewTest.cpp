@@ -140,7 +140,7 @@ std::string FirstLoopScript() {
     hold(1, 0, 0.37f);
     hold(0, 1, 4.0f);
     hold(-1, 0, 0.9f);
-    hold(0, -1, 4.8f);
+    hold(0, -1, 3.6f);
     hold(-1, 0, 0.7f);
     hold(0, 0, 3.0f);
     hold(1, 0, 4.55f);

@@ -234,7 +234,7 @@ TEST_F(RimWayIn, TheFenceStopsTheDiggerAndTheArrowedGapTakesItDownTheLadder) {
     ASSERT_TRUE(Steer(
         {-1, 0}, [&] { return At().x <= -11.0f; }, 4));
     ASSERT_TRUE(Steer(
-        {0, 1}, [&] { return At().z >= 11.5f; }, 6));
+        {0, 1}, [&] { return At().z >= 10.5f; }, 6));
     ASSERT_TRUE(Steer(
         {1, 0}, [&] { return At().x >= -5.0f; }, 3));
     Input::Of(world).ClearStick();

@@ -68,7 +68,7 @@ std::string SellAtTheAdsStation() {
     hold(1, 0, 0.37f);  // to the ladder and up
     hold(0, 1, 4.0f);
     hold(-1, 0, 0.9f);  // into the ads station
-    hold(0, -1, 3.2f);
+    hold(0, -1, 1.9f);
     hold(-1, 0, 0.7f);
     hold(0, 0, 4.0f);
     for (float tap = 5.0f; tap < 114.0f; tap += 1.5f)
