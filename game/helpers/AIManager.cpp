@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/nav/NavMeshAgent.h"
 #include "game/helpers/AINavMesh.h"
 #include "game/pets/Pet.h"
 
@@ -56,6 +57,11 @@ Pet* AIManager::SpawnPet(PetData& data, const Vec3& worldPos) {
     Pet* pet = data.spawnedPet;
     pet->transform()->SetPosition(worldPos);
     pet->gameObject()->SetActive(true);
+    // Shown where no ground is right underfoot (the character lets go of the ladder above the
+    // pit floor), it goes onto the nearest ground at once rather than hang in the air.
+    if (pet->agentComponent && pet->agentComponent->isActiveAndEnabled() &&
+        !pet->agentComponent->isOnNavMesh())
+        pet->PutDown(worldPos);
     return pet;
 }
 

@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/nav/NavMeshAgent.h"
+#include "engine/nav/Navigation.h"
 #include "game/core/Const.h"
 #include "game/dig/LevelManager.h"
 
@@ -36,8 +37,13 @@ void Pet::Update() {
         const Vec3 here = transform()->position();
         if (FlatDistance(here, target) > CATCH_UP_DISTANCE || std::abs(here.y - target.y) > CATCH_UP_DISTANCE)
             CatchUp(target);
-        else if (agentComponent && agentComponent->enabled())
-            Walk(target);
+        else if (agentComponent && agentComponent->enabled()) {
+            if (!agentComponent->isOnNavMesh()) BackOnGround(target);
+            if (agentComponent->isOnNavMesh()) {
+                waitingForGround_ = false;
+                Walk(target);
+            }
+        }
         lastTarget_ = target;
         hasLastTarget_ = true;
     }
@@ -57,17 +63,44 @@ void Pet::Walk(const Vec3& target) {
     agentComponent->SetDestination(target);
 }
 
-void Pet::CatchUp(const Vec3& target) {
+Vec3 Pet::BehindTarget(const Vec3& target) const {
     Vec3 back = followTarget->forward();
     back.y = 0;
     const float len = std::sqrt(glm::dot(back, back));
     back = len > 1e-4f ? back / len : Vec3(0, 0, 1);
-    const Vec3 at = target - back * CATCH_UP_GAP;
+    return target - back * CATCH_UP_GAP;
+}
+
+void Pet::CatchUp(const Vec3& target) {
+    const Vec3 at = BehindTarget(target);
     Log::Info("pet {} catches up with what it follows at ({:.1f}, {:.1f}, {:.1f})", petName, at.x, at.y,
               at.z);
-    if (!agentComponent || !agentComponent->enabled() || !agentComponent->Warp(at))
-        transform()->SetPosition(at);
-    if (agentComponent && agentComponent->enabled()) agentComponent->SetDestination(target);
+    if (!PutDown(at)) transform()->SetPosition(at);
+    if (agentComponent && agentComponent->isOnNavMesh()) agentComponent->SetDestination(target);
+}
+
+// Off the ground (shown where the character hangs on the ladder, or the floor under it was
+// baked a layer lower) a follower neither stands frozen in the air nor walks: it goes back onto
+// the ground nearest the place behind what it follows, and waits for ground there if none is near.
+void Pet::BackOnGround(const Vec3& target) {
+    if (PutDown(BehindTarget(target))) {
+        const Vec3 here = transform()->position();
+        Log::Info("pet {} is back on the ground at ({:.1f}, {:.1f}, {:.1f})", petName, here.x, here.y,
+                  here.z);
+        waitingForGround_ = false;
+    } else if (!waitingForGround_) {
+        waitingForGround_ = true;
+        Log::Info("pet {} finds no ground within {:.0f} of what it follows and waits", petName, GROUND_REACH);
+    }
+}
+
+bool Pet::PutDown(const Vec3& spot) {
+    if (!agentComponent || !agentComponent->isActiveAndEnabled()) return false;
+    Navigation* nav = gameObject()->world()->TryGet<Navigation>();
+    NavMeshHit hit;
+    if (!nav || !nav->SamplePosition(spot - Vec3(0.0f, agentComponent->baseOffset, 0.0f), GROUND_REACH, hit))
+        return false;
+    return agentComponent->Warp(hit.position + Vec3(0.0f, agentComponent->baseOffset, 0.0f));
 }
 
 void Pet::Animate() {

@@ -21,6 +21,10 @@ class Pet : public Component {
     static constexpr float CATCH_UP_DISTANCE = 12.0f;
     // Where a follower that catches up is put down: this far behind its target.
     static constexpr float CATCH_UP_GAP = 1.5f;
+    // A follower shown or put down where no walkable ground is (the character let go of the
+    // ladder up the shaft, the pit floor went down a layer under it) goes onto the nearest
+    // ground within this reach of that spot.
+    static constexpr float GROUND_REACH = 12.0f;
     // Below this speed for a while the walk gives way to standing.
     static constexpr float WALK_SPEED = 0.3f;
     static constexpr float REST_AFTER_SECONDS = 0.25f;
@@ -38,12 +42,18 @@ class Pet : public Component {
     // Follows `target` from now on.
     void Initialize(Transform* target);
 
+    // Puts the follower on the walkable ground nearest `spot` (the spot itself when it is
+    // walkable). False, and the follower stays where it is, with no ground within reach.
+    bool PutDown(const Vec3& spot);
+
     void OnEnable() override;
     void Update() override;
 
   private:
     void Walk(const Vec3& target);
     void CatchUp(const Vec3& target);
+    void BackOnGround(const Vec3& target);
+    Vec3 BehindTarget(const Vec3& target) const;
     void Animate();
     void LogSite();
     int lastSite_ = -1;
@@ -52,6 +62,7 @@ class Pet : public Component {
     float topSpeed_ = 0;
     Vec3 lastTarget_{0.0f};
     bool hasLastTarget_ = false;
+    bool waitingForGround_ = false;
 };
 
 }  // namespace bf::game
