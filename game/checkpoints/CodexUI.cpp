@@ -32,7 +32,9 @@ void CodexUI::Show(bool animating, bool unlocked, bool isFossil) {
                                    : levelDataRef.levelScienceLabData.dinoSprite;
     if (!unlocked) {
         Locked();
-    } else if (!animating) {
+    } else if (!animating || !gameObject()->activeInHierarchy()) {
+        // A card out of sight (the codex shut while a mark turns its page) cannot flash: it
+        // takes the unlocked look at once.
         Unlocked();
     } else {
         flashRoutine = StartCoroutine(FlashIn());

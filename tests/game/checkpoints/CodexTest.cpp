@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/Log.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/core/Util.h"
 #include "tests/game/checkpoints/CheckPointFixture.h"
@@ -91,6 +92,24 @@ TEST_F(Codex, ADinosaurMarkOnTheFossilPageTurnsToTheDinosaurPageAndClearsTheBadg
     EXPECT_EQ(Card(0)->dinoIMG->sprite, levels->levelDatas[0].levelScienceLabData.dinoSprite);
     EXPECT_FALSE(Shown(Card(0)->dinoFlashIMG));
     EXPECT_EQ(Name(1), "?");
+}
+
+TEST_F(Codex, ABoneDinosaurCompletedWhileTheShutCodexShowsTheDinosaurPageTurnsItsCardWithoutAFlash) {
+    // The button shown already, so nothing opens the codex by itself.
+    SaveData saved = *save->currentSaveFile;
+    saved.playerData.shownCodex = true;
+    ui->OnLoad(saved);
+    CompleteTheLab();
+    ASSERT_FALSE(codex->onFossil);
+    LogCapture log;
+    CompleteTheBoneDinosaur();
+    EXPECT_TRUE(codex->onFossil) << "the fossil mark turns the page";
+    EXPECT_EQ(Name(0), "Test Rex 0");
+    EXPECT_TRUE(Shown(Card(0)->dinoIMG));
+    EXPECT_FALSE(Shown(Card(0)->unknownIMG));
+    EXPECT_EQ(Card(0)->dinoIMG->sprite, levels->levelDatas[0].earnMoneyDinoData.dinoBoneSprite);
+    EXPECT_FALSE(Open());
+    EXPECT_EQ(log.Count("routine not started"), 0) << "a shut card starts no flash";
 }
 
 TEST_F(Codex, BothPageButtonsTurnThePage) {
