@@ -61,12 +61,31 @@ double ThreadCpuMs() {
 }
 // What the window's frames cost: the work of each frame, from its start to its picture
 // presented, the pacing wait left out.
+// A sample of a figure taken every frame, bounded however long the session: once it holds
+// MAX_KEPT values every other one is dropped and only every other frame is kept from then on,
+// so it stays spread evenly over the whole session.
+struct FrameSample {
+    static constexpr size_t MAX_KEPT = 1 << 15;
+    std::vector<double> kept;
+    size_t seen = 0;
+    size_t stride = 1;
+
+    void Add(double ms) {
+        if (seen++ % stride == 0) kept.push_back(ms);
+        if (kept.size() < MAX_KEPT) return;
+        size_t n = 0;
+        for (size_t i = 0; i < kept.size(); i += 2) kept[n++] = kept[i];
+        kept.resize(n);
+        stride *= 2;
+    }
+};
 struct FrameCosts {
-    std::vector<double> splashMs, gameMs, gameCpuMs;
+    FrameSample splashMs, gameMs, gameCpuMs;
     std::chrono::steady_clock::time_point splashStart{}, splashEnd{};
     long peakBeforeScreenshotMb = 0;
 
-    static double Percentile(std::vector<double> ms, double share) {
+    static double Percentile(const FrameSample& sample, double share) {
+        std::vector<double> ms = sample.kept;
         if (ms.empty()) return 0;
         const auto k = static_cast<size_t>(share * static_cast<double>(ms.size() - 1) + 0.5);
         std::nth_element(ms.begin(), ms.begin() + static_cast<ptrdiff_t>(k), ms.end());
@@ -74,18 +93,18 @@ struct FrameCosts {
     }
     void Report() const {
         const double splashSeconds = std::chrono::duration<double>(splashEnd - splashStart).count();
-        if (!splashMs.empty() && splashSeconds > 0)
+        if (splashMs.seen > 0 && splashSeconds > 0)
             Log::Info(
                 "window: the splash drew {} frames in {:.2f} s ({:.0f} frames a second), median {:.2f} ms "
                 "of work",
-                splashMs.size(), splashSeconds, static_cast<double>(splashMs.size()) / splashSeconds,
+                splashMs.seen, splashSeconds, static_cast<double>(splashMs.seen) / splashSeconds,
                 Percentile(splashMs, 0.5));
-        if (!gameMs.empty())
+        if (gameMs.seen > 0)
             Log::Info(
                 "window: {} frames after the game became playable: median {:.2f} ms, 90th percentile "
                 "{:.2f} ms of work a frame (the pacing wait left out)",
-                gameMs.size(), Percentile(gameMs, 0.5), Percentile(gameMs, 0.9));
-        if (!gameCpuMs.empty())
+                gameMs.seen, Percentile(gameMs, 0.5), Percentile(gameMs, 0.9));
+        if (gameCpuMs.seen > 0)
             Log::Info("window: the same frames' processor time on the main thread: median {:.2f} ms",
                       Percentile(gameCpuMs, 0.5));
         // The picture's copy and its encoding come on top of what the game itself held.
@@ -429,7 +448,7 @@ int GameRunner::RunWindowed(const RunOptions& options, RunResult& result) {
             const double cpuStart = ThreadCpuMs();
             const bool onSplash = world.activeScene() == content::SPLASH_SCENE;
             const bool playable = result.playableAfterSeconds > 0;
-            if (onSplash && costs.splashMs.empty()) costs.splashStart = frameStart;
+            if (onSplash && costs.splashMs.seen == 0) costs.splashStart = frameStart;
             window.PumpEvents(world);
             const float dt = screenshot ? FRAME_SECONDS : clock.Tick();
             if (bot) bot->Tick(dt);
@@ -454,9 +473,9 @@ int GameRunner::RunWindowed(const RunOptions& options, RunResult& result) {
             const double workMs =
                 std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - frameStart)
                     .count();
-            if (onSplash) costs.splashMs.push_back(workMs);
-            if (playable) costs.gameMs.push_back(workMs);
-            if (playable) costs.gameCpuMs.push_back(ThreadCpuMs() - cpuStart);
+            if (onSplash) costs.splashMs.Add(workMs);
+            if (playable) costs.gameMs.Add(workMs);
+            if (playable) costs.gameCpuMs.Add(ThreadCpuMs() - cpuStart);
             if (!screenshot) clock.WaitForNextFrame(Application::targetFrameRate);
             if (onSplash) costs.splashEnd = std::chrono::steady_clock::now();
         }
