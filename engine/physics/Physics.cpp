@@ -7,6 +7,7 @@
 #include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btManifoldResult.h>
+#include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
 #include <BulletCollision/CollisionShapes/btEmptyShape.h>
 #include <btBulletDynamicsCommon.h>
 #pragma GCC diagnostic pop
@@ -123,9 +124,22 @@ Collider* ColliderAt(const btCollisionObject* o, int index) {
 // The world with one hook between collision detection and the solver: contacts of bodies
 // whose depenetration speed is limited are made shallower, so the solver pushes them out no
 // faster than the limit.
+//
+// Bullet walks every object of the world several times a step (bounds, kinematic poses, the
+// islands' bookkeeping). The dig sites' thousands of static colliders sleep and take part in
+// none of it, so those walks visit only the other objects (bodies and their trigger volumes),
+// in the world's own order, which keeps every result the same.
 class GameDynamicsWorld : public btDiscreteDynamicsWorld {
   public:
-    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+    GameDynamicsWorld(btDispatcher* d, btBroadphaseInterface* b, btConstraintSolver* s, btCollisionConfiguration* c)
+        : btDiscreteDynamicsWorld(d, b, s, c), islands_(*this) {
+        if (m_ownsIslandManager) {
+            m_islandManager->~btSimulationIslandManager();
+            btAlignedFree(m_islandManager);
+        }
+        m_islandManager = &islands_;
+        m_ownsIslandManager = false;
+    }
     int limitedBodies = 0;
 
     void solveConstraints(btContactSolverInfo& info) override {
@@ -133,7 +147,107 @@ class GameDynamicsWorld : public btDiscreteDynamicsWorld {
         btDiscreteDynamicsWorld::solveConstraints(info);
     }
 
+    void addCollisionObject(btCollisionObject* o, int group = btBroadphaseProxy::StaticFilter,
+                            int mask = btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter) override {
+        btDiscreteDynamicsWorld::addCollisionObject(o, group, mask);
+        Track(o);
+    }
+    void addRigidBody(btRigidBody* body) override {
+        btDiscreteDynamicsWorld::addRigidBody(body);
+        Track(body);
+    }
+    void addRigidBody(btRigidBody* body, int group, int mask) override {
+        btDiscreteDynamicsWorld::addRigidBody(body, group, mask);
+        Track(body);
+    }
+    void removeRigidBody(btRigidBody* body) override {
+        Untrack(body);
+        btDiscreteDynamicsWorld::removeRigidBody(body);
+    }
+    void removeCollisionObject(btCollisionObject* o) override {
+        Untrack(o);
+        btDiscreteDynamicsWorld::removeCollisionObject(o);
+    }
+
+    void updateAabbs() override {
+        if (getForceUpdateAllAabbs()) return btDiscreteDynamicsWorld::updateAabbs();
+        for (btCollisionObject* o : Moving())
+            if (o->isActive()) updateSingleAabb(o);
+    }
+    void saveKinematicState(btScalar timeStep) override {
+        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+            btRigidBody* body = m_nonStaticRigidBodies[i];
+            if (body->getActivationState() != ISLAND_SLEEPING && body->isKinematicObject())
+                body->saveKinematicState(timeStep);
+        }
+    }
+
+    // Every object but the static colliders (static, not bodies, sleeping from the start and
+    // never woken: nothing wakes a static object but a forced change), by world index.
+    const std::vector<btCollisionObject*>& Moving() {
+        if (movingUnsorted_) {
+            std::sort(moving_.begin(), moving_.end(), [](const btCollisionObject* a, const btCollisionObject* b) {
+                return a->getWorldArrayIndex() < b->getWorldArrayIndex();
+            });
+            movingUnsorted_ = false;
+        }
+        return moving_;
+    }
+
   private:
+    // The islands' two walks over every object, over the moving ones only. A static collider
+    // keeps what Bullet's walks would give it between steps: no island, no solver body.
+    class Islands : public btSimulationIslandManager {
+      public:
+        explicit Islands(GameDynamicsWorld& w) : world_(w) {}
+        void updateActivationState(btCollisionWorld* colWorld, btDispatcher* dispatcher) override {
+            int index = 0;
+            for (btCollisionObject* o : world_.Moving()) {
+                if (!o->isStaticOrKinematicObject()) o->setIslandTag(index++);
+                o->setCompanionId(-1);
+                o->setHitFraction(1.0f);
+            }
+            initUnionFind(index);
+            findUnions(dispatcher, colWorld);
+        }
+        void storeIslandActivationState(btCollisionWorld*) override {
+            int index = 0;
+            for (btCollisionObject* o : world_.Moving()) {
+                if (!o->isStaticOrKinematicObject()) {
+                    o->setIslandTag(getUnionFind().find(index));
+                    getUnionFind().getElement(index).m_sz = o->getWorldArrayIndex();
+                    o->setCompanionId(-1);
+                    ++index;
+                } else {
+                    o->setIslandTag(-1);
+                    o->setCompanionId(-2);
+                }
+            }
+        }
+
+      private:
+        GameDynamicsWorld& world_;
+    };
+
+    void Track(btCollisionObject* o) {
+        if (o->isStaticObject() && !btRigidBody::upcast(o)) {
+            o->setIslandTag(-1);
+            o->setCompanionId(-2);
+            return;
+        }
+        if (std::find(moving_.begin(), moving_.end(), o) != moving_.end()) return;
+        moving_.push_back(o);
+        movingUnsorted_ = true;
+    }
+    void Untrack(btCollisionObject* o) {
+        moving_.erase(std::remove(moving_.begin(), moving_.end(), o), moving_.end());
+        movingUnsorted_ = true;  // the world fills the hole with its last object
+    }
+
+    Islands islands_;
+    std::vector<btCollisionObject*> moving_;
+    bool movingUnsorted_ = false;
+
     static float Limit(const btCollisionObject* o) {
         ObjInfo* info = Info(o);
         return info && info->limited && info->body ? info->body->maxDepenetrationVelocity()
