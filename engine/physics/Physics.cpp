@@ -9,6 +9,7 @@
 #include <BulletCollision/CollisionDispatch/btManifoldResult.h>
 #include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
 #include <BulletCollision/CollisionShapes/btEmptyShape.h>
+#include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
 #include <btBulletDynamicsCommon.h>
 #pragma GCC diagnostic pop
 
@@ -34,6 +35,8 @@ constexpr float TOUCH_MARGIN = 0.001f;
 // A pair that touches goes on touching while its shapes stay this close, so a body resting or
 // sliding on a surface does not flicker in and out of contact.
 constexpr float KEEP_MARGIN = 0.01f;
+// A moving object's broadphase box reaches this many of its half sizes ahead of it.
+constexpr float BROADPHASE_PREDICTION = 0.5f;
 constexpr float MIN_EXTENT = 1e-4f;
 // Contacts on a static box whose normal leans less than this from a face normal are taken as
 // contacts on that face (see SnapToBoxFace).
@@ -313,6 +316,104 @@ bool SnapToBoxFace(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int,
     return true;
 }
 
+// A trigger volume only needs to know whether it overlaps what it meets, or how far apart the
+// two are within KEEP_MARGIN. Bullet's contact generation would also work out how deep the
+// overlap goes, and a volume that holds a body (a helper's collector round a lift's top) sends
+// it to its costliest search every step. Trigger pairs are measured here instead, child shape
+// by child shape, and Bullet makes no contacts for them.
+struct TriggerHit {
+    const btCollisionObject* a;
+    const btCollisionObject* b;
+    int indexA;  // the child of a compound shape, -1 for a single shape
+    int indexB;
+    float distance;
+};
+
+// Calls f(shape, world pose, child index) for an object's convex shape, or for each child of its
+// compound shape (the solid colliders of a body).
+template <class F>
+void ForEachConvex(const btCollisionObject* o, F&& f) {
+    const btCollisionShape* s = o->getCollisionShape();
+    if (s->getShapeType() == COMPOUND_SHAPE_PROXYTYPE) {
+        auto* compound = static_cast<const btCompoundShape*>(s);
+        for (int i = 0; i < compound->getNumChildShapes(); ++i) {
+            const btCollisionShape* child = compound->getChildShape(i);
+            if (child->isConvex())
+                f(static_cast<const btConvexShape*>(child), o->getWorldTransform() * compound->getChildTransform(i), i);
+        }
+    } else if (s->isConvex()) {
+        f(static_cast<const btConvexShape*>(s), o->getWorldTransform(), -1);
+    }
+}
+
+// The distance between two convex shapes, negative when they overlap.
+float ConvexDistance(const btConvexShape* a, const btTransform& ta, const btConvexShape* b, const btTransform& tb) {
+    btGjkEpaSolver2::sResults r;
+    float margins = a->getMargin() + b->getMargin();
+    if (!btGjkEpaSolver2::Distance(a, ta, b, tb, tb.getOrigin() - ta.getOrigin(), r)) return -margins - KEEP_MARGIN;
+    return r.distance - margins;
+}
+
+class GameDispatcher : public btCollisionDispatcher {
+  public:
+    explicit GameDispatcher(btCollisionConfiguration* config) : btCollisionDispatcher(config) {
+        setNearCallback(&GameDispatcher::NearCallback);
+    }
+    std::vector<TriggerHit> triggerHits;  // the trigger pairs within KEEP_MARGIN, this step
+
+    // Before a step: this step's hits start empty; the last step's are kept for pairs whose two
+    // objects both sleep (Bullet leaves their contacts as they were, and so do these).
+    void StartStep() {
+        lastHits_.swap(triggerHits);
+        triggerHits.clear();
+        std::sort(lastHits_.begin(), lastHits_.end(), ByObjects);
+    }
+
+  private:
+    static bool ByObjects(const TriggerHit& x, const TriggerHit& y) {
+        return x.a != y.a ? std::less<>()(x.a, y.a) : std::less<>()(x.b, y.b);
+    }
+    std::vector<TriggerHit> lastHits_;
+
+    static void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& d, const btDispatcherInfo& info) {
+        auto* a = static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+        auto* b = static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+        ObjInfo* ia = Info(a);
+        ObjInfo* ib = Info(b);
+        if (!ia || !ib || !(ia->trigger || ib->trigger)) return defaultNearCallback(pair, d, info);
+        if (pair.m_algorithm) {  // made before either side became a trigger: its contacts would count
+            pair.m_algorithm->~btCollisionAlgorithm();
+            d.freeCollisionAlgorithm(pair.m_algorithm);
+            pair.m_algorithm = nullptr;
+        }
+        auto& self = static_cast<GameDispatcher&>(d);
+        if (!a->isActive() && !b->isActive()) {
+            TriggerHit key{a, b, 0, 0, 0.0f};
+            auto range = std::equal_range(self.lastHits_.begin(), self.lastHits_.end(), key, ByObjects);
+            self.triggerHits.insert(self.triggerHits.end(), range.first, range.second);
+            return;
+        }
+        if (!d.needsCollision(a, b)) return;
+        bool children = a->getCollisionShape()->getShapeType() == COMPOUND_SHAPE_PROXYTYPE ||
+                        b->getCollisionShape()->getShapeType() == COMPOUND_SHAPE_PROXYTYPE;
+        auto& hits = self.triggerHits;
+        ForEachConvex(a, [&](const btConvexShape* sa, const btTransform& ta, int ia2) {
+            btVector3 minA, maxA;
+            if (children) sa->getAabb(ta, minA, maxA);
+            ForEachConvex(b, [&](const btConvexShape* sb, const btTransform& tb, int ib2) {
+                if (children) {
+                    if (!ChildShapesMeet(sa, sb)) return;
+                    btVector3 minB, maxB;
+                    sb->getAabb(tb, minB, maxB);
+                    if (!TestAabbAgainstAabb2(minA, maxA, minB, maxB)) return;
+                }
+                float dist = ConvexDistance(sa, ta, sb, tb);
+                if (dist <= KEEP_MARGIN) hits.push_back({a, b, ia2, ib2, dist});
+            });
+        });
+    }
+};
+
 struct Waker : btBroadphaseAabbCallback {
     bool process(const btBroadphaseProxy* proxy) override {
         auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
@@ -414,7 +515,7 @@ struct Event {
 
 struct Physics::Impl {
     btDefaultCollisionConfiguration config;
-    btCollisionDispatcher dispatcher{&config};
+    GameDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     PairFilter filter;
@@ -435,6 +536,10 @@ Physics::Physics(World& world) : world_(world), impl_(std::make_unique<Impl>()) 
     impl_->world.setGravity(Bt(gravity_));
     // Static objects sleep and are updated by hand when they move.
     impl_->world.setForceUpdateAllAabbs(false);
+    // A moving object's broadphase box reaches a quarter of its size ahead in the way it
+    // moves, so a walker is sorted again among the sites' thousands of static boxes every few
+    // steps rather than every step.
+    impl_->broadphase.m_prediction = BROADPHASE_PREDICTION;
     gCompoundChildShapePairCallback = ChildShapesMeet;
     gCompoundCompoundChildShapePairCallback = ChildShapesMeet;
     gContactAddedCallback = SnapToBoxFace;
@@ -1073,6 +1178,7 @@ void Physics::Simulate() {
         b->pendingForce_ = Vec3(0.0f);
         b->pendingTorque_ = Vec3(0.0f);
     }
+    impl_->dispatcher.StartStep();
     impl_->world.stepSimulation(FIXED_STEP, 0, FIXED_STEP);
     ++stepCount_;
     for (Rigidbody* b : bodies_)
@@ -1083,7 +1189,20 @@ void Physics::Simulate() {
 }
 
 void Physics::CollectPairs(std::vector<Pair>& out) {
-    btCollisionDispatcher& d = impl_->dispatcher;
+    GameDispatcher& d = impl_->dispatcher;
+    for (const TriggerHit& h : d.triggerHits) {
+        Collider* c0 = ColliderAt(h.a, h.indexA);
+        Collider* c1 = ColliderAt(h.b, h.indexB);
+        if (!c0 || !c1 || c0 == c1) continue;
+        if (c0->presenceId_ > c1->presenceId_) std::swap(c0, c1);
+        Pair p;
+        p.a = c0;
+        p.b = c1;
+        p.key = (static_cast<uint64_t>(c0->presenceId_) << 32) | c1->presenceId_;
+        p.trigger = true;
+        p.strong = h.distance <= TOUCH_MARGIN;
+        out.push_back(p);
+    }
     int n = d.getNumManifolds();
     for (int i = 0; i < n; ++i) {
         btPersistentManifold* m = d.getManifoldByIndexInternal(i);
