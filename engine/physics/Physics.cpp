@@ -712,7 +712,7 @@ void Physics::BuildCollider(Collider* c) {
     }
     Vec3 scale = c->AbsoluteScale();
     float volume = 0.0f;
-    int layer = c->gameObject()->layer;
+    int layer = c->gameObject()->layer();
     c->shape_ = MakeShape(*c, scale, volume);
     c->shape_->setUserPointer(c);
     c->shape_->setUserIndex(Layers::Bit(layer) ? layer : -1);
@@ -740,6 +740,7 @@ void Physics::BuildCollider(Collider* c) {
     c->builtLayer_ = layer;
     c->builtScale_ = scale;
     c->builtStamp_ = c->transform()->worldChangeStamp();
+    JoinGroup(c);
     WakeAround(ObjectBounds(obj));
 }
 
@@ -785,7 +786,7 @@ void Physics::BuildBody(Rigidbody* b) {
     for (Collider* c : b->colliders_) {
         Vec3 scale = c->AbsoluteScale();
         float volume = 0.0f;
-        int layer = c->gameObject()->layer;
+        int layer = c->gameObject()->layer();
         c->shape_ = MakeShape(*c, scale, volume);
         c->shape_->setUserPointer(c);
         c->shape_->setUserIndex(Layers::Bit(layer) ? layer : -1);
@@ -952,6 +953,7 @@ void Physics::RemoveFromWorld(Collider* c) {
         c->body_ = nullptr;
         MarkDirty(b);
     }
+    LeaveGroup(c);
     if (c->object_) {
         DestroyObject(c->object_, true);
         c->object_ = nullptr;
@@ -1072,7 +1074,7 @@ void Physics::FollowTransforms() {
         bool moved = stamp != b->syncedStamp_;
         bool rebuild = false;
         for (Collider* c : b->colliders_) {
-            if (c->gameObject()->layer != c->builtLayer_ || HearsTriggers(c, b) != c->builtHears_)
+            if (c->gameObject()->layer() != c->builtLayer_ || HearsTriggers(c, b) != c->builtHears_)
                 rebuild = true;
             if (c->gameObject() != b->gameObject()) {
                 uint64_t below = StampBelowBody(c, b);
@@ -1105,29 +1107,102 @@ void Physics::FollowTransforms() {
         }
         if (moved || body->isActive()) PlaceBodyTriggers(b);
     }
-    for (size_t i = 0; i < colliders_.size(); ++i) {
-        Collider* c = colliders_[i];
-        btCollisionObject* obj = c->object_;
-        if (c->body_ || !obj) continue;
-        if (c->gameObject()->layer != c->builtLayer_ || c->gameObject()->hearsTriggers() != c->builtHears_) {
-            BuildCollider(c);
-            continue;
+    // Static colliders: only those of groups whose parent says something changed, in the
+    // order of the world's list as a walk of every collider would meet them.
+    auto& candidates = staticCandidates_;
+    candidates.clear();
+    for (StaticGroup& g : groups_) {
+        if (g.members.empty()) continue;
+        if (g.parent) {
+            uint64_t chain = g.parent->worldChangeStamp();
+            uint64_t child = g.parent->childChangeStamp();
+            uint64_t structure = g.parent->structureStamp();
+            if (chain == g.chainStamp && child == g.childStamp && structure == g.structureStamp) continue;
+            g.chainStamp = chain;
+            g.childStamp = child;
+            g.structureStamp = structure;
         }
-        uint64_t stamp = stampOf(c->transform());
-        if (stamp == c->builtStamp_) continue;
-        if (c->AbsoluteScale() != c->builtScale_ || c->attachedRigidbody()) {
-            BuildCollider(c);
-            continue;
+        candidates.insert(candidates.end(), g.members.begin(), g.members.end());
+    }
+    std::sort(candidates.begin(), candidates.end(),
+              [](const Collider* a, const Collider* b) { return a->registryIndex_ < b->registryIndex_; });
+    for (Collider* c : candidates) {
+        if (c->registryIndex_ < 0 || c->body_ || !c->object_) continue;  // rebuilt or gone meanwhile
+        if (c->transform()->parent() != groups_[static_cast<size_t>(c->staticGroup_)].parent) {
+            LeaveGroup(c);  // moved under another parent
+            JoinGroup(c);
         }
-        Bounds before = ObjectBounds(obj);
-        obj->setWorldTransform(
-            btTransform(Bt(c->transform()->rotation()), Bt(c->transform()->TransformPoint(c->center()))));
-        impl_->world.updateSingleAabb(obj);
-        c->builtStamp_ = stamp;
-        WakeAround(before);
-        WakeAround(ObjectBounds(obj));
+        FollowStaticCollider(c, stampOf(c->transform()));
     }
     SyncScene();
+}
+
+void Physics::FollowStaticCollider(Collider* c, uint64_t stamp) {
+    btCollisionObject* obj = c->object_;
+    if (c->gameObject()->layer() != c->builtLayer_ || c->gameObject()->hearsTriggers() != c->builtHears_) {
+        BuildCollider(c);
+        return;
+    }
+    if (stamp == c->builtStamp_) return;
+    if (c->AbsoluteScale() != c->builtScale_ || c->attachedRigidbody()) {
+        BuildCollider(c);
+        return;
+    }
+    Bounds before = ObjectBounds(obj);
+    obj->setWorldTransform(
+        btTransform(Bt(c->transform()->rotation()), Bt(c->transform()->TransformPoint(c->center()))));
+    impl_->world.updateSingleAabb(obj);
+    c->builtStamp_ = stamp;
+    WakeAround(before);
+    WakeAround(ObjectBounds(obj));
+}
+
+void Physics::OnObjectDestroyed(GameObject* go) {
+    // Colliders still in the group of a parent that goes were moved from under it since the
+    // last step (the ones below it went with it): they join their new parent's group now.
+    auto it = groupOf_.find(go->transform());
+    if (it == groupOf_.end()) return;
+    std::vector<Collider*> moved = groups_[static_cast<size_t>(it->second)].members;
+    for (Collider* c : moved) {
+        LeaveGroup(c);
+        JoinGroup(c);
+    }
+}
+
+void Physics::JoinGroup(Collider* c) {
+    const Transform* parent = c->transform()->parent();
+    auto [it, added] = groupOf_.try_emplace(parent, -1);
+    if (added) {
+        if (!freeGroups_.empty()) {
+            it->second = freeGroups_.back();
+            freeGroups_.pop_back();
+        } else {
+            it->second = static_cast<int>(groups_.size());
+            groups_.emplace_back();
+        }
+        groups_[static_cast<size_t>(it->second)].parent = parent;
+    }
+    StaticGroup& g = groups_[static_cast<size_t>(it->second)];
+    c->staticGroup_ = it->second;
+    c->groupSlot_ = static_cast<int>(g.members.size());
+    g.members.push_back(c);
+    g.chainStamp = UINT64_MAX;  // looked into at the next step
+}
+
+void Physics::LeaveGroup(Collider* c) {
+    if (c->staticGroup_ < 0) return;
+    StaticGroup& g = groups_[static_cast<size_t>(c->staticGroup_)];
+    Collider* last = g.members.back();
+    g.members[static_cast<size_t>(c->groupSlot_)] = last;
+    last->groupSlot_ = c->groupSlot_;
+    g.members.pop_back();
+    if (g.members.empty()) {
+        groupOf_.erase(g.parent);
+        g.parent = nullptr;
+        freeGroups_.push_back(c->staticGroup_);
+    }
+    c->staticGroup_ = -1;
+    c->groupSlot_ = -1;
 }
 
 void Physics::WriteBack() {
@@ -1404,7 +1479,7 @@ std::optional<RaycastHit> Physics::Raycast(const Vec3& origin, const Vec3& direc
         btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
             int index = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
             Collider* c = ColliderAt(r.m_collisionObject, index);
-            if (!c || !(Layers::Bit(c->gameObject()->layer) & mask)) return m_closestHitFraction;
+            if (!c || !(Layers::Bit(c->gameObject()->layer()) & mask)) return m_closestHitFraction;
             m_closestHitFraction = r.m_hitFraction;
             m_collisionObject = r.m_collisionObject;
             hit = c;
