@@ -364,7 +364,7 @@ GameObject* BuildCharacter(World& world, const Vec3& position, const CharacterTu
     // The pick-up volume: bones and coins look for this tag on this layer.
     GameObject* collector = world.CreateObject("Collector", root->transform());
     collector->tag = Const::COLLECTOR_TAG;
-    collector->layer = Layers::Add(PLAYER_LAYER);
+    collector->SetLayer(Layers::Add(PLAYER_LAYER));
     auto* reach = collector->AddComponent<SphereCollider>();
     reach->SetIsTrigger(true);
     reach->SetRadius(tuning.collectorRadius);

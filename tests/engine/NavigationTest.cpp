@@ -381,7 +381,7 @@ INSTANTIATE_TEST_SUITE_P(
         PillarCase{"AgentObject", [](GameObject* p) { p->AddComponent<NavMeshAgent>(); }, false},
         PillarCase{"MaskedLayer",
                    [](GameObject* p) {
-                       p->layer = 5;
+                       p->SetLayer(5);
                        p->transform()->parent()->gameObject()->GetComponent<NavMeshSurface>()->layerMask &=
                            ~(1u << 5);
                    },
