@@ -540,6 +540,10 @@ Physics::Physics(World& world) : world_(world), impl_(std::make_unique<Impl>()) 
     // moves, so a walker is sorted again among the sites' thousands of static boxes every few
     // steps rather than every step.
     impl_->broadphase.m_prediction = BROADPHASE_PREDICTION;
+    // The tree of objects that stopped moving (the sites' blocks and walls, nearly all of
+    // them) changes only when a layer is dug or built: one pass a step keeps it in shape, where
+    // Bullet's default spends a pass for every hundred of its objects.
+    impl_->broadphase.m_fupdates = 0;
     gCompoundChildShapePairCallback = ChildShapesMeet;
     gCompoundCompoundChildShapePairCallback = ChildShapesMeet;
     gContactAddedCallback = SnapToBoxFace;
