@@ -36,10 +36,13 @@ void Frame(void*) {
     game.window.PumpEvents(*game.world);
     game.world->Step(game.clock.Tick());
     game.window.Present();
-    if (++game.frames == 1)
+    if (++game.frames == 1) {
+        // The game's time, and so the splash's, starts once its first picture shows.
+        game.clock.Restart();
         EM_ASM({
             if (Module.bfFirstFrame) Module.bfFirstFrame();
         });
+    }
     // A page that watches the game (the browser test) reads the canvas here, while the frame
     // just drawn is still in it.
     EM_ASM({
