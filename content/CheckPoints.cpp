@@ -154,7 +154,7 @@ Transform* WorldCanvas(World& w, const char* name, Transform* parent, const Vec3
     auto* canvas = go->AddComponent<Canvas>();
     canvas->renderMode = Canvas::RenderMode::WorldSpace;
     canvas->faceCamera = faceCamera;
-    RectTransform::Of(go)->sizeDelta = size;
+    RectTransform::Of(go)->SetSizeDelta(size);
     go->transform()->SetLocalScale(Vec3(CANVAS_SCALE));
     return go->transform();
 }

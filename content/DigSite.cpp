@@ -275,7 +275,7 @@ Text* DepthSign(World& w, Transform* site) {
     Visual(w, "Board", post->transform(), {0.0f, 2.3f, 0.0f}, {3.2f, 0.9f, 0.15f}, Looks().wood);
     GameObject* canvasGo = Empty(w, "DepthCanvas", post->transform(), {0.0f, 2.3f, -0.1f});
     canvasGo->AddComponent<Canvas>()->renderMode = Canvas::RenderMode::WorldSpace;
-    RectTransform::Of(canvasGo)->sizeDelta = Vec2(300, 80);
+    RectTransform::Of(canvasGo)->SetSizeDelta(Vec2(300, 80));
     canvasGo->transform()->SetLocalScale(Vec3(0.01f));
     auto* label = Empty(w, "Depth", canvasGo->transform())->AddComponent<Text>();
     RectTransform::Of(label->gameObject())->Place(Vec2(0.5f), Vec2(0.0f), Vec2(300, 80));

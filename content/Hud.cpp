@@ -94,7 +94,7 @@ Text* Counter(World& world, const char* name, Transform* parent, Vec2 pos, const
 GameObject* WorldCanvas(World& world, const char* name, Transform* parent, Vec2 size, float scale) {
     GameObject* go = world.CreateObject(name, parent);
     go->AddComponent<Canvas>()->renderMode = Canvas::RenderMode::WorldSpace;
-    RectTransform::Of(go)->sizeDelta = size;
+    RectTransform::Of(go)->SetSizeDelta(size);
     go->transform()->SetLocalScale(Vec3(scale));
     return go;
 }
@@ -149,7 +149,7 @@ TemplateRef FloatingTextTemplate() {
 TemplateRef CoinIconTemplate() {
     return std::make_shared<const Template>([](Transform* parent) {
         GameObject* coin = World::Current()->CreateObject("CoinIcon", parent);
-        RectTransform::Of(coin)->sizeDelta = Vec2(72);
+        RectTransform::Of(coin)->SetSizeDelta(Vec2(72));
         auto* image = coin->AddComponent<Image>();
         image->sprite = SpriteRegistry::Find(ICON_GOLD);
         image->raycastTarget = false;

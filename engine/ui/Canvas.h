@@ -54,14 +54,22 @@ class Canvas : public Component {
   private:
     friend class UISystem;
     // The layout's walk of the tree, kept while the tree's structure stamp holds: the active
-    // elements top-down, each with the index of its parent element (-1: its parent is not one).
+    // elements top-down, each with the index of its parent element (-1: its parent is not one)
+    // and the index just past its subtree.
     struct Element {
         RectTransform* rect;
         int parent;
+        size_t end;
     };
     std::vector<Element> elements_;
+    // As of the last layout: each element's rectangle, whether it came out different then, the
+    // shape stamp the layout saw everything up to, and the rectangle of an element above the
+    // canvas that holds it.
     std::vector<Rect> rects_;
+    std::vector<uint8_t> moved_;
     uint64_t elementsStamp_ = 0;
+    uint64_t laidOutStamp_ = 0;
+    Rect outerRect_;
     // Whether it is a root canvas, as of the structure stamp of the top of its tree.
     mutable const Transform* rootCheckTop_ = nullptr;
     mutable uint64_t rootCheckStamp_ = 0;

@@ -18,17 +18,19 @@ namespace bf {
 namespace {
 enum PointerKind { DOWN, UP, CLICK };
 
-// The active elements of a tree, top-down, each with the index of its parent element. Inactive
-// subtrees wait: an element laid out before is placed again when it is activated.
+// The active elements of a tree, top-down, each with the index of its parent element and the
+// end of its subtree. Inactive subtrees wait: an element laid out before is placed again when it
+// is activated.
 template <class Element>
 void CollectElements(GameObject* go, int parent, std::vector<Element>& out) {
     if (!go->activeInHierarchy()) return;
     int own = -1;  // below an object that is not an element, children have no parent rectangle
     if (auto* r = go->GetComponent<RectTransform>()) {
         own = static_cast<int>(out.size());
-        out.push_back({r, parent});
+        out.push_back({r, parent, 0});
     }
     for (Transform* k : go->transform()->children()) CollectElements(k->gameObject(), own, out);
+    if (own >= 0) out[static_cast<size_t>(own)].end = out.size();
 }
 
 Mat4 LocalMatrix(const Transform* t) {
@@ -117,15 +119,16 @@ void UISystem::Layout() {
         if (c->renderMode == Canvas::RenderMode::ScreenSpace) {
             float s = c->scaleFactor();
             RectTransform* rt = c->rectTransform();
-            rt->anchorMin = rt->anchorMax = Vec2(0.0f);
-            rt->pivot = Vec2(0.5f);
-            rt->sizeDelta = screen / s;
+            rt->SetAnchors(Vec2(0.0f));
+            rt->SetPivot(Vec2(0.5f));
+            rt->SetSizeDelta(screen / s);
             // Screen canvases are roots: their local frame is the screen's (set again only when
             // something moved it, so the tree's change stamps hold while nothing changes).
             Transform* t = c->transform();
             if (t->localRotation() != Math::Identity()) t->SetLocalRotation(Math::Identity());
             if (t->localScale() != Vec3(s, s, 1.0f)) t->SetLocalScale(Vec3(s, s, 1.0f));
-            rt->SetAnchoredPosition(screen * 0.5f);
+            const Vec2 centre = screen * 0.5f;
+            if (Vec2(t->localPosition()) != centre || rt->anchoredPosition() != centre) rt->SetAnchoredPosition(centre);
         } else if (c->faceCamera && cam) {
             FaceCamera(c, eye, up);
         }
@@ -134,29 +137,56 @@ void UISystem::Layout() {
     layoutRoots_.swap(roots);
 }
 
-// Top-down, each element's rectangle handed to its children: one step per element, over the
-// walk the canvas keeps while its tree keeps its shape.
+// Top-down, each element's rectangle handed to its children, over the walk the canvas keeps
+// while its tree keeps its shape. Only what changed is placed again: an element whose anchors,
+// pivot or size changed since the canvas was last laid out, or whose parent's rectangle came
+// out different; a subtree with neither is passed over whole. A new walk places everything.
 void UISystem::LayOut(Canvas* c) {
     Transform* root = c->transform();
+    bool all = false;
     if (c->elementsStamp_ != root->structureStamp() || c->elements_.empty()) {
         c->elements_.clear();
         CollectElements(c->gameObject(), -1, c->elements_);
         c->elementsStamp_ = root->structureStamp();
+        all = true;
     }
     const size_t n = c->elements_.size();
     if (n == 0) return;
+    const uint64_t since = all ? 0 : c->laidOutStamp_;
+    const uint64_t now = RectTransform::shapeCounter_;
     // The root element lies in its parent's rectangle when its parent is an element.
     Rect rootParent;
+    bool rootParentMoved = false;
     RectTransform* outer = c->elements_.front().rect->parentRect();
-    if (outer) rootParent = outer->rect();
-    c->rects_.resize(n);
-    for (size_t i = 0; i < n; ++i) {
-        const Canvas::Element& e = c->elements_[i];
-        const Rect* parentRect = e.parent >= 0       ? &c->rects_[static_cast<size_t>(e.parent)]
-                                 : (i == 0 && outer) ? &rootParent
-                                                     : nullptr;
-        c->rects_[i] = e.rect->SyncIn(parentRect);
+    if (outer) {
+        rootParent = outer->rect();
+        rootParentMoved = all || !(rootParent == c->outerRect_);
+        c->outerRect_ = rootParent;
     }
+    c->rects_.resize(n);
+    c->moved_.resize(n);
+    for (size_t i = 0; i < n;) {
+        const Canvas::Element& e = c->elements_[i];
+        RectTransform* r = e.rect;
+        const bool parentMoved = all || (e.parent >= 0 ? c->moved_[static_cast<size_t>(e.parent)] != 0
+                                                       : i == 0 && rootParentMoved);
+        if (!parentMoved && r->subtreeShapeStamp_ <= since) {
+            i = e.end;
+            continue;
+        }
+        if (parentMoved || r->shapeStamp_ > since) {
+            const Rect* parentRect = e.parent >= 0       ? &c->rects_[static_cast<size_t>(e.parent)]
+                                     : (i == 0 && outer) ? &rootParent
+                                                         : nullptr;
+            const Rect placed = r->SyncIn(parentRect);
+            c->moved_[i] = all || !(placed == c->rects_[i]);
+            c->rects_[i] = placed;
+        } else {
+            c->moved_[i] = 0;
+        }
+        ++i;
+    }
+    c->laidOutStamp_ = now;
 }
 
 // Turns a world-space canvas to the camera when the camera or the canvas moved since it last did.

@@ -229,7 +229,7 @@ TEST_F(ScreenshotTest, AWorldCanvasDrawnOnTopShowsThroughWhatStandsInFrontOfIt) 
         auto* canvas = go->AddComponent<Canvas>();
         canvas->renderMode = Canvas::RenderMode::WorldSpace;
         canvas->drawOnTop = onTop;
-        RectTransform::Of(go)->sizeDelta = Vec2(100, 100);
+        RectTransform::Of(go)->SetSizeDelta(Vec2(100, 100));
         go->transform()->SetPosition(at);
         go->transform()->SetRotation(camera->transform()->rotation());
         go->transform()->SetLocalScale(Vec3(0.01f));

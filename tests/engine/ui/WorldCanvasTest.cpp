@@ -46,7 +46,7 @@ class WorldCanvas : public UiFixture {
         canvas = MakeCanvas("NameTag");
         canvas->renderMode = Canvas::RenderMode::WorldSpace;
         canvas->faceCamera = true;
-        canvas->rectTransform()->sizeDelta = Vec2(200, 100);
+        canvas->rectTransform()->SetSizeDelta(Vec2(200, 100));
         canvas->transform()->SetLocalScale(Vec3(0.01f));
         RectTransform* r = MakeRect("Panel", canvas->transform(), Vec2(0.5f), Vec2(0.0f), Vec2(0.0f));
         r->Stretch();
@@ -219,7 +219,7 @@ TEST_F(WorldCanvas, ElementsAddedShownOrMovedInLaterAreLaidOutInTheNextFrame) {
 
     // Hidden, the tag grows; shown again, its lines follow its new size.
     line->gameObject()->SetActive(false);
-    canvas->rectTransform()->sizeDelta = Vec2(400, 200);
+    canvas->rectTransform()->SetSizeDelta(Vec2(400, 200));
     Step();
     line->gameObject()->SetActive(true);
     Step();
