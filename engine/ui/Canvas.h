@@ -70,6 +70,8 @@ class Canvas : public Component {
     uint64_t elementsStamp_ = 0;
     uint64_t laidOutStamp_ = 0;
     Rect outerRect_;
+    RectTransform* outer_ = nullptr;
+    uint64_t outerStamp_ = 0;
     // Whether it is a root canvas, as of the structure stamp of the top of its tree.
     mutable const Transform* rootCheckTop_ = nullptr;
     mutable uint64_t rootCheckStamp_ = 0;

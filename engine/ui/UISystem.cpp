@@ -49,10 +49,16 @@ Vec2 UISystem::CanvasFrameToScreen(Vec2 p) {
 }
 
 void UISystem::AddCanvas(Canvas* c) {
-    if (std::find(canvases_.begin(), canvases_.end(), c) == canvases_.end()) canvases_.push_back(c);
+    if (std::find(canvases_.begin(), canvases_.end(), c) == canvases_.end()) {
+        canvases_.push_back(c);
+        ++canvasesVersion_;
+    }
 }
 void UISystem::RemoveCanvas(Canvas* c) {
-    canvases_.erase(std::remove(canvases_.begin(), canvases_.end(), c), canvases_.end());
+    auto end = std::remove(canvases_.begin(), canvases_.end(), c);
+    if (end == canvases_.end()) return;
+    canvases_.erase(end, canvases_.end());
+    ++canvasesVersion_;
 }
 
 void UISystem::AddJoystick(FloatingJoystick* j) {
@@ -95,13 +101,34 @@ std::vector<Canvas*> UISystem::SortedRoots(bool screenOnly) const {
 
 void UISystem::SortedRoots(bool screenOnly, std::vector<Canvas*>& roots) const {
     roots.clear();
-    for (Canvas* c : canvases_) {
-        if (!c->isActiveAndEnabled() || !c->isRootCanvas()) continue;
-        if (screenOnly && c->renderMode != Canvas::RenderMode::ScreenSpace) continue;
-        roots.push_back(c);
+    for (Canvas* c : Roots())
+        if (!screenOnly || c->renderMode == Canvas::RenderMode::ScreenSpace) roots.push_back(c);
+}
+
+const std::vector<Canvas*>& UISystem::Roots() const {
+    auto seen = [](const Canvas* c) {
+        return Seen{c->isActiveAndEnabled(), c->sortingOrder, static_cast<int>(c->renderMode)};
+    };
+    bool known = rootsKnown_ && rootsCanvases_ == canvasesVersion_ &&
+                 rootsStructure_ == Transform::lastStructureStamp() && rootsSeen_.size() == canvases_.size();
+    for (size_t i = 0; known && i < canvases_.size(); ++i) {
+        const Seen now = seen(canvases_[i]), &then = rootsSeen_[i];
+        known = now.active == then.active && now.order == then.order && now.mode == then.mode;
     }
+    if (known) return roots_;
+    roots_.clear();
+    rootsSeen_.clear();
+    for (Canvas* c : canvases_) {
+        rootsSeen_.push_back(seen(c));
+        if (c->isActiveAndEnabled() && c->isRootCanvas()) roots_.push_back(c);
+    }
+    // Equal orders keep the order the canvases were enabled in.
     auto byOrder = [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; };
-    if (!std::is_sorted(roots.begin(), roots.end(), byOrder)) std::stable_sort(roots.begin(), roots.end(), byOrder);
+    if (!std::is_sorted(roots_.begin(), roots_.end(), byOrder)) std::stable_sort(roots_.begin(), roots_.end(), byOrder);
+    rootsCanvases_ = canvasesVersion_;
+    rootsStructure_ = Transform::lastStructureStamp();
+    rootsKnown_ = true;
+    return roots_;
 }
 
 void UISystem::Layout() {
@@ -114,7 +141,7 @@ void UISystem::Layout() {
     // start another).
     std::vector<Canvas*> roots;
     roots.swap(layoutRoots_);
-    SortedRoots(false, roots);
+    roots.assign(Roots().begin(), Roots().end());
     for (Canvas* c : roots) {
         if (c->renderMode == Canvas::RenderMode::ScreenSpace) {
             float s = c->scaleFactor();
@@ -154,10 +181,20 @@ void UISystem::LayOut(Canvas* c) {
     if (n == 0) return;
     const uint64_t since = all ? 0 : c->laidOutStamp_;
     const uint64_t now = RectTransform::shapeCounter_;
-    // The root element lies in its parent's rectangle when its parent is an element.
+    // The root element lies in its parent's rectangle when its parent is an element (looked for
+    // again only when some tree changed its shape).
+    if (all || c->outerStamp_ != Transform::lastStructureStamp()) {
+        c->outer_ = c->elements_.front().rect->parentRect();
+        c->outerStamp_ = Transform::lastStructureStamp();
+    }
+    RectTransform* outer = c->outer_;
+    // Nothing changed in the whole tree.
+    if (!outer && c->elements_.front().end == n && c->elements_.front().rect->subtreeShapeStamp_ <= since) {
+        c->laidOutStamp_ = now;
+        return;
+    }
     Rect rootParent;
     bool rootParentMoved = false;
-    RectTransform* outer = c->elements_.front().rect->parentRect();
     if (outer) {
         rootParent = outer->rect();
         rootParentMoved = all || !(rootParent == c->outerRect_);
@@ -355,7 +392,6 @@ void UISystem::HandlePointer(const PointerEvent& e) {
                 SendPointer(pressTarget_, DOWN, PointerEventData{e.position, e.position, pressTarget_});
                 return;
             }
-            std::vector<Canvas*> roots = SortedRoots(true);
             FloatingJoystick* best = nullptr;
             int bestOrder = 0;
             for (FloatingJoystick* j : joysticks_) {

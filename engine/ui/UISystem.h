@@ -77,6 +77,9 @@ class UISystem : public Subsystem {
     };
     std::vector<Canvas*> SortedRoots(bool screenOnly) const;
     void SortedRoots(bool screenOnly, std::vector<Canvas*>& out) const;
+    // The active root canvases in drawing order, kept while no canvas comes or goes, no tree
+    // changes its shape and no canvas changes its order, its mode or its being active.
+    const std::vector<Canvas*>& Roots() const;
     void FaceCamera(Canvas* c, const Vec3& eye, const Vec3& up) const;
     static void LayOut(Canvas* c);
     void Collect(Canvas* c, GameObject* go, std::vector<Drawn>& out) const;
@@ -87,7 +90,18 @@ class UISystem : public Subsystem {
 
     World& world_;
     std::vector<Canvas*> canvases_;
-    std::vector<Canvas*> layoutRoots_;  // the layout's sorted roots, kept for their storage
+    std::vector<Canvas*> layoutRoots_;  // the layout's copy of the roots, kept for its storage
+    struct Seen {
+        bool active;
+        int order;
+        int mode;
+    };
+    mutable std::vector<Canvas*> roots_;
+    mutable std::vector<Seen> rootsSeen_;  // each canvas of canvases_ as the roots were sorted
+    mutable uint64_t rootsCanvases_ = 0;
+    mutable uint64_t rootsStructure_ = 0;
+    mutable bool rootsKnown_ = false;
+    uint64_t canvasesVersion_ = 0;
     std::vector<FloatingJoystick*> joysticks_;
     UiDrawList drawList_;
     bool drawListFresh_ = false;
