@@ -152,7 +152,7 @@ Transform* WorldCanvas(World& w, const char* name, Transform* parent, const Vec3
                        bool faceCamera) {
     GameObject* go = Empty(w, name, parent, at);
     auto* canvas = go->AddComponent<Canvas>();
-    canvas->renderMode = Canvas::RenderMode::WorldSpace;
+    canvas->SetRenderMode(Canvas::RenderMode::WorldSpace);
     canvas->faceCamera = faceCamera;
     RectTransform::Of(go)->SetSizeDelta(size);
     go->transform()->SetLocalScale(Vec3(CANVAS_SCALE));

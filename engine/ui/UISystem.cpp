@@ -102,28 +102,17 @@ std::vector<Canvas*> UISystem::SortedRoots(bool screenOnly) const {
 void UISystem::SortedRoots(bool screenOnly, std::vector<Canvas*>& roots) const {
     roots.clear();
     for (Canvas* c : Roots())
-        if (!screenOnly || c->renderMode == Canvas::RenderMode::ScreenSpace) roots.push_back(c);
+        if (!screenOnly || c->renderMode() == Canvas::RenderMode::ScreenSpace) roots.push_back(c);
 }
 
 const std::vector<Canvas*>& UISystem::Roots() const {
-    auto seen = [](const Canvas* c) {
-        return Seen{c->isActiveAndEnabled(), c->sortingOrder, static_cast<int>(c->renderMode)};
-    };
-    bool known = rootsKnown_ && rootsCanvases_ == canvasesVersion_ &&
-                 rootsStructure_ == Transform::lastStructureStamp() && rootsSeen_.size() == canvases_.size();
-    for (size_t i = 0; known && i < canvases_.size(); ++i) {
-        const Seen now = seen(canvases_[i]), &then = rootsSeen_[i];
-        known = now.active == then.active && now.order == then.order && now.mode == then.mode;
-    }
-    if (known) return roots_;
+    if (rootsKnown_ && rootsCanvases_ == canvasesVersion_ && rootsStructure_ == Transform::lastStructureStamp())
+        return roots_;
     roots_.clear();
-    rootsSeen_.clear();
-    for (Canvas* c : canvases_) {
-        rootsSeen_.push_back(seen(c));
+    for (Canvas* c : canvases_)
         if (c->isActiveAndEnabled() && c->isRootCanvas()) roots_.push_back(c);
-    }
     // Equal orders keep the order the canvases were enabled in.
-    auto byOrder = [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; };
+    auto byOrder = [](const Canvas* a, const Canvas* b) { return a->sortingOrder() < b->sortingOrder(); };
     if (!std::is_sorted(roots_.begin(), roots_.end(), byOrder)) std::stable_sort(roots_.begin(), roots_.end(), byOrder);
     rootsCanvases_ = canvasesVersion_;
     rootsStructure_ = Transform::lastStructureStamp();
@@ -143,7 +132,7 @@ void UISystem::Layout() {
     roots.swap(layoutRoots_);
     roots.assign(Roots().begin(), Roots().end());
     for (Canvas* c : roots) {
-        if (c->renderMode == Canvas::RenderMode::ScreenSpace) {
+        if (c->renderMode() == Canvas::RenderMode::ScreenSpace) {
             float s = c->scaleFactor();
             RectTransform* rt = c->rectTransform();
             rt->SetAnchors(Vec2(0.0f));
@@ -269,7 +258,7 @@ void UISystem::BuildDrawList(UiDrawList& out) {
     for (Canvas* c : SortedRoots(false)) {
         drawn.clear();
         Collect(c, c->gameObject(), drawn);
-        bool world = c->renderMode == Canvas::RenderMode::WorldSpace;
+        bool world = c->renderMode() == Canvas::RenderMode::WorldSpace;
         for (const Drawn& d : drawn) {
             if (d.graphic->drawColor().a <= 0.0f) continue;
             mesh_.Clear();
@@ -397,7 +386,7 @@ void UISystem::HandlePointer(const PointerEvent& e) {
             for (FloatingJoystick* j : joysticks_) {
                 if (!j->isActiveAndEnabled() || j->paused() || !j->Accepts(e.position)) continue;
                 Canvas* c = Canvas::RootOf(j->gameObject());
-                int order = c ? c->sortingOrder : 0;
+                int order = c ? c->sortingOrder() : 0;
                 if (!best || order >= bestOrder) best = j, bestOrder = order;
             }
             if (best) {

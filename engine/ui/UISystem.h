@@ -37,6 +37,8 @@ class UISystem : public Subsystem {
 
     void AddCanvas(Canvas* c);
     void RemoveCanvas(Canvas* c);
+    // A canvas changed its sorting order or render mode.
+    void CanvasOrderChanged() { ++canvasesVersion_; }
     void AddJoystick(FloatingJoystick* j);
     void RemoveJoystick(FloatingJoystick* j);
     const std::vector<Canvas*>& canvases() const { return canvases_; }
@@ -77,8 +79,8 @@ class UISystem : public Subsystem {
     };
     std::vector<Canvas*> SortedRoots(bool screenOnly) const;
     void SortedRoots(bool screenOnly, std::vector<Canvas*>& out) const;
-    // The active root canvases in drawing order, kept while no canvas comes or goes, no tree
-    // changes its shape and no canvas changes its order, its mode or its being active.
+    // The active root canvases in drawing order, kept while no canvas comes, goes or changes its
+    // order or mode and no tree changes its shape (activation included).
     const std::vector<Canvas*>& Roots() const;
     void FaceCamera(Canvas* c, const Vec3& eye, const Vec3& up) const;
     static void LayOut(Canvas* c);
@@ -91,13 +93,7 @@ class UISystem : public Subsystem {
     World& world_;
     std::vector<Canvas*> canvases_;
     std::vector<Canvas*> layoutRoots_;  // the layout's copy of the roots, kept for its storage
-    struct Seen {
-        bool active;
-        int order;
-        int mode;
-    };
     mutable std::vector<Canvas*> roots_;
-    mutable std::vector<Seen> rootsSeen_;  // each canvas of canvases_ as the roots were sorted
     mutable uint64_t rootsCanvases_ = 0;
     mutable uint64_t rootsStructure_ = 0;
     mutable bool rootsKnown_ = false;

@@ -44,7 +44,7 @@ class WorldCanvas : public UiFixture {
         cam->tag = Camera::MAIN_TAG;
         camera = cam->AddComponent<Camera>();
         canvas = MakeCanvas("NameTag");
-        canvas->renderMode = Canvas::RenderMode::WorldSpace;
+        canvas->SetRenderMode(Canvas::RenderMode::WorldSpace);
         canvas->faceCamera = true;
         canvas->rectTransform()->SetSizeDelta(Vec2(200, 100));
         canvas->transform()->SetLocalScale(Vec3(0.01f));
@@ -207,7 +207,7 @@ TEST_F(WorldCanvas, ElementsAddedShownOrMovedInLaterAreLaidOutInTheNextFrame) {
         MakeRect("Price", canvas->transform(), Vec2(0.5f, 0.0f), Vec2(0, 25), Vec2(120, 30));
     // A badge moved in from another canvas, pinned to the tag's upper-right corner.
     Canvas* other = MakeCanvas("Other");
-    other->renderMode = Canvas::RenderMode::WorldSpace;
+    other->SetRenderMode(Canvas::RenderMode::WorldSpace);
     RectTransform* badge = MakeRect("Badge", other->transform(), Vec2(1.0f), Vec2(-10, -10), Vec2(20, 20));
     Step();
     badge->transform()->SetParent(canvas->transform(), false);
