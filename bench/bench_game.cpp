@@ -16,8 +16,11 @@
 //                   and a scaler's scale remembered, standing block animators resting, Euler
 //                   angles without their zero turns, bodies and agents found by exact type
 //                   (/2 over the same changes: 395k -> 279k; /0: 91k)
+//   0.646M -> 0.571M the UI layout places again only what changed and passes over subtrees
+//                   where nothing did; the root canvases' sorted list kept while no canvas or
+//                   tree changed (the layout 95.5k -> 20.9k a frame; main of 11:08 without and with)
 // The rest of /1: Bullet's step with sixteen dynamic helpers digging (~300k, about 40 % of the
-// frame's time, perf), the UI layout twice a frame (~95k), the
+// frame's time, perf), the UI layout twice a frame (~21k), the
 // physics' walk of ~1,600 static colliders for moves (~70k), navigation (~60k), the helpers'
 // and pets' rigs (~40k). A helper finishing a layer bakes the pit's surface again, a frame of
 // its own (bench_dig); `median_us` leaves those out, the mean carries them.
