@@ -16,13 +16,21 @@
 //                   and a scaler's scale remembered, standing block animators resting, Euler
 //                   angles without their zero turns, bodies and agents found by exact type
 //                   (/2 over the same changes: 395k -> 279k; /0: 91k)
-//   0.646M -> 0.571M the UI layout places again only what changed and passes over subtrees
+//   0.65M -> 0.43M  Bullet's per-step walks over every object (bounds, kinematic poses, the
+//                   islands) visit only bodies and their volumes (0.59M); trigger pairs measured
+//                   by distance alone, without Bullet's deepest-overlap search, and moving
+//                   objects' broadphase boxes reaching ahead of them (0.49M); static colliders
+//                   looked at only under a parent whose stamps changed (0.445M); the resting
+//                   objects' tree tidied one pass a step (0.434M)
+//   0.434M -> 0.418M the way left and a search for a link's start only where the agent's
+//                   corridor changed, rig joints held still left alone, the camera's zone found
+//                   once a frame (navigation 64k -> 55k, late update 20k -> 16k, rigs 38k -> 36k)
+//   0.418M -> 0.339M the UI layout places again only what changed and passes over subtrees
 //                   where nothing did; the root canvases' sorted list kept while no canvas or
-//                   tree changed (the layout 95.5k -> 20.9k a frame; main of 11:08 without and with)
-// The rest of /1: Bullet's step with sixteen dynamic helpers digging (~300k, about 40 % of the
-// frame's time, perf), the UI layout twice a frame (~21k), the
-// physics' walk of ~1,600 static colliders for moves (~70k), navigation (~60k), the helpers'
-// and pets' rigs (~40k). A helper finishing a layer bakes the pit's surface again, a frame of
+//                   tree changed (the layout 99.5k -> 20.9k a frame; main of 11:50 without and with)
+// The rest of /1: Bullet's step with sixteen dynamic helpers digging (~150k), navigation
+// (~55k), the helpers' and pets' rigs (~40k), the UI layout twice a frame (~21k). A helper
+// finishing a layer bakes the pit's surface again, a frame of
 // its own (bench_dig); `median_us` leaves those out, the mean carries them.
 //
 // Repeatable figures come from instruction counts rather than this machine's noisy clock:

@@ -9,6 +9,7 @@
 #include "content/Hud.h"
 #include "content/Icons.h"
 #include "engine/animation/Animator.h"
+#include "engine/animation/PoseJoint.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Layers.h"
 #include "engine/physics/Rigidbody.h"
@@ -138,14 +139,23 @@ struct Pose {
     float legL = 0, legR = 0;     // hip pitch, negative forward
 };
 
-void Apply(const Rig& rig, const Pose& p) {
-    rig.hips->SetLocalPosition(Vec3(0, HIP_HEIGHT + p.bob, 0));
-    rig.hips->SetLocalEulerAngles(Vec3(p.lean, 0, 0));
-    rig.head->SetLocalEulerAngles(Vec3(p.headPitch, 0, 0));
-    rig.armL->SetLocalEulerAngles(p.armL);
-    rig.armR->SetLocalEulerAngles(p.armR);
-    rig.legL->SetLocalEulerAngles(Vec3(p.legL, 0, 0));
-    rig.legR->SetLocalEulerAngles(Vec3(p.legR, 0, 0));
+// The joints as the clips pose them; the clips of one animator share them, so a joint a clip
+// holds still keeps its turn from one frame to the next.
+struct PosedRig {
+    PoseJoint hips, head, armL, armR, legL, legR;
+    explicit PosedRig(const Rig& r)
+        : hips(r.hips), head(r.head), armL(r.armL), armR(r.armR), legL(r.legL), legR(r.legR) {}
+};
+using PosedRigRef = std::shared_ptr<PosedRig>;
+
+void Apply(PosedRig& rig, const Pose& p) {
+    rig.hips.SetLocalPosition(Vec3(0, HIP_HEIGHT + p.bob, 0));
+    rig.hips.SetLocalEulerAngles(Vec3(p.lean, 0, 0));
+    rig.head.SetLocalEulerAngles(Vec3(p.headPitch, 0, 0));
+    rig.armL.SetLocalEulerAngles(p.armL);
+    rig.armR.SetLocalEulerAngles(p.armR);
+    rig.legL.SetLocalEulerAngles(Vec3(p.legL, 0, 0));
+    rig.legR.SetLocalEulerAngles(Vec3(p.legR, 0, 0));
 }
 
 float Wave(float t, float period) {
@@ -165,7 +175,7 @@ constexpr float RUN_SECONDS = 0.6f;
 constexpr float CLIMB_SECONDS = 0.8f;
 constexpr float MINING_SECONDS = 0.5f;
 
-AnimationClip IdleClip(const Rig& rig) {
+AnimationClip IdleClip(const PosedRigRef& rig) {
     AnimationClip c(Const::ANIMATE_IDLE, IDLE_SECONDS, true);
     c.SetPose([rig](float t) {
         float s = Wave(t, IDLE_SECONDS);
@@ -174,12 +184,12 @@ AnimationClip IdleClip(const Rig& rig) {
         p.headPitch = 2 * s;
         p.armL = Vec3(-4 * s, 0, -6);
         p.armR = Vec3(-4 * s, 0, 6);
-        Apply(rig, p);
+        Apply(*rig, p);
     });
     return c;
 }
 
-AnimationClip RunClip(const Rig& rig) {
+AnimationClip RunClip(const PosedRigRef& rig) {
     AnimationClip c(Const::ANIMATE_RUN, RUN_SECONDS, true);
     c.SetPose([rig](float t) {
         float s = Wave(t, RUN_SECONDS);
@@ -191,12 +201,12 @@ AnimationClip RunClip(const Rig& rig) {
         p.legR = 38 * s;
         p.armL = Vec3(34 * s, 0, -8);
         p.armR = Vec3(-34 * s, 0, 8);
-        Apply(rig, p);
+        Apply(*rig, p);
     });
     return c;
 }
 
-AnimationClip ClimbClip(const Rig& rig) {
+AnimationClip ClimbClip(const PosedRigRef& rig) {
     AnimationClip c(Const::ANIMATE_CLIMB, CLIMB_SECONDS, true);
     c.SetPose([rig](float t) {
         float s = Wave(t, CLIMB_SECONDS);
@@ -206,13 +216,13 @@ AnimationClip ClimbClip(const Rig& rig) {
         p.armR = Vec3(-150 + 22 * s, 0, 10);
         p.legL = -35 - 25 * s;
         p.legR = -35 + 25 * s;
-        Apply(rig, p);
+        Apply(*rig, p);
     });
     return c;
 }
 
 // Wind-up over the head, strike down in front, recover; the event at the end ends the swing.
-AnimationClip MiningClip(const Rig& rig) {
+AnimationClip MiningClip(const PosedRigRef& rig) {
     AnimationClip c(Const::ANIMATE_MINING, MINING_SECONDS, true);
     c.SetPose([rig](float t) {
         float windUp = Phase(t, 0.0f, 0.22f);
@@ -227,7 +237,7 @@ AnimationClip MiningClip(const Rig& rig) {
         p.armL = Vec3(arm * 0.8f, 0, -20);
         p.legL = -14;
         p.legR = 10;
-        Apply(rig, p);
+        Apply(*rig, p);
     });
     c.AddEndEvent(std::string(game::PlayerAnimationCallBack::END_MINING_EVENT));
     return c;
@@ -312,8 +322,9 @@ Rig BuildModel(World& w, Transform* root, Transform*& bagPos, const Palette& loo
     return rig;
 }
 
-Animator* BuildAnimator(GameObject* model, const Rig& rig) {
+Animator* BuildAnimator(GameObject* model, const Rig& joints) {
     auto* anim = model->AddComponent<Animator>();
+    const auto rig = std::make_shared<PosedRig>(joints);
     anim->AddState(IdleClip(rig));
     anim->AddState(RunClip(rig));
     anim->AddState(ClimbClip(rig));
@@ -353,7 +364,7 @@ GameObject* BuildCharacter(World& world, const Vec3& position, const CharacterTu
     // The pick-up volume: bones and coins look for this tag on this layer.
     GameObject* collector = world.CreateObject("Collector", root->transform());
     collector->tag = Const::COLLECTOR_TAG;
-    collector->layer = Layers::Add(PLAYER_LAYER);
+    collector->SetLayer(Layers::Add(PLAYER_LAYER));
     auto* reach = collector->AddComponent<SphereCollider>();
     reach->SetIsTrigger(true);
     reach->SetRadius(tuning.collectorRadius);

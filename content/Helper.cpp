@@ -40,8 +40,8 @@ GameObject* BuildHelper(Transform* parent, const HelperTuning& tuning) {
     root->tag = game::Const::AI_TAG;
     // Helpers pass through one another: four share one ladder foot, one lift end and one
     // delivery point, and two ride the lift at the same spot.
-    root->layer = Layers::Add(HELPER_BODY_LAYER);
-    world.Get<Physics>().IgnoreLayerCollision(root->layer, root->layer);
+    root->SetLayer(Layers::Add(HELPER_BODY_LAYER));
+    world.Get<Physics>().IgnoreLayerCollision(root->layer(), root->layer());
 
     // Walks kinematic on the surface; the helper turns its body loose in the pit, where it has
     // to touch the blocks it breaks.
@@ -56,7 +56,7 @@ GameObject* BuildHelper(Transform* parent, const HelperTuning& tuning) {
 
     GameObject* collector = world.CreateObject("Collector", root->transform());
     collector->tag = game::Const::COLLECTOR_TAG;
-    collector->layer = Layers::Add(HELPER_LAYER);
+    collector->SetLayer(Layers::Add(HELPER_LAYER));
     auto* reach = collector->AddComponent<SphereCollider>();
     reach->SetIsTrigger(true);
     reach->SetRadius(tuning.collectorRadius);

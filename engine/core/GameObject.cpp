@@ -20,6 +20,12 @@ void GameObject::AttachComponent(std::unique_ptr<Component> c) {
     world_->RegisterComponent(raw);
 }
 
+void GameObject::SetLayer(int layer) {
+    if (layer_ == layer) return;
+    layer_ = layer;
+    transform_.TouchStructure();
+}
+
 void GameObject::SetActive(bool active) {
     if (activeSelf_ == active) return;
     activeSelf_ = active;

@@ -21,7 +21,6 @@ class GameObject {
   public:
     std::string name;
     std::string tag = "Untagged";
-    int layer = 0;
 
     GameObject(World* world, std::string name);
     ~GameObject();
@@ -41,6 +40,10 @@ class GameObject {
     bool destroyed() const { return destroyed_; }
     bool persistent() const { return persistent_; }
     bool CompareTag(std::string_view t) const { return tag == t; }
+    // The object's physics layer (engine/physics/Layers.h). A change counts as a change of the
+    // object's structure (Transform::structureStamp), which is how the physics world hears it.
+    int layer() const { return layer_; }
+    void SetLayer(int layer);
     // Whether a component with trigger callbacks of its own was ever added to it (it stays set).
     bool hearsTriggers() const { return hearsTriggers_; }
 
@@ -124,6 +127,7 @@ class GameObject {
                            // sends enable events
 
     World* world_;
+    int layer_ = 0;
     Transform transform_;
     std::vector<std::unique_ptr<Component>> components_;
     bool activeSelf_ = true;

@@ -72,6 +72,10 @@ public:
     // without comparing poses.
     uint64_t changeStamp() const { return stamp_; }
     uint64_t worldChangeStamp() const;
+    // The latest change stamp any direct child took for its own pose, scale or parent (its
+    // children's own changes aside): a parent whose stamps, this one and its structure stamp
+    // hold has no child that moved.
+    uint64_t childChangeStamp() const { return childStamp_; }
     // Takes a new stamp whenever the shape of the subtree changes: an object in it (this one
     // included) is added, removed, reordered, activated or deactivated, or gains or loses a
     // component. Poses do not count. The UI keeps its walk of a canvas's elements while it holds.
@@ -100,7 +104,10 @@ private:
     friend class GameObject;
     friend class World;
     void DetachFromParent();
-    void Touch() { stamp_ = ++stampCounter_; }
+    void Touch() {
+        stamp_ = ++stampCounter_;
+        if (parent_) parent_->childStamp_ = stamp_;
+    }
 
     static inline uint64_t stampCounter_ = 0;
     static inline uint64_t lastStructureStamp_ = 0;
@@ -112,6 +119,7 @@ private:
     Vec3 localScale_{1.0f};
     uint64_t stamp_ = ++stampCounter_;
     uint64_t structureStamp_ = stamp_;
+    uint64_t childStamp_ = 0;
 };
 
 }  // namespace bf

@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
@@ -84,6 +85,21 @@ class NavMeshAgent final : public Component {
     bool nearGoal_ = false;
     // Speed, acceleration, radius, height and flags last given to the crowd.
     std::array<float, 5> pushed_{};
+
+    // The corridor the corners of the way left were last found along, and those corners: an
+    // agent standing with a path asks for the same ones every frame.
+    struct MeasuredCorridor {
+        uint64_t meshVersion = 0;  // 0: nothing measured
+        float from[3] = {};
+        float to[3] = {};
+        std::vector<uint32_t> path;
+        std::vector<float> corners;  // x, y, z of each
+    };
+    MeasuredCorridor measured_;
+    // The corridor last looked through for links, and whether it crosses one.
+    uint64_t scannedMeshVersion_ = 0;  // 0: nothing looked through
+    std::vector<uint32_t> scannedPath_;
+    bool scannedHasLink_ = false;
 };
 
 }  // namespace bf

@@ -89,7 +89,7 @@ bool NavMeshSurface::BuildNavMesh() {
     std::vector<int> indices;
     for (GameObject* go : candidates) {
         if (go->destroyed() || !go->activeInHierarchy()) continue;
-        if (go->layer >= 0 && go->layer < 32 && !(layerMask & (1u << go->layer))) continue;
+        if (go->layer() >= 0 && go->layer() < 32 && !(layerMask & (1u << go->layer()))) continue;
         colliders.clear();
         go->GetComponents(colliders);
         if (colliders.empty()) continue;

@@ -51,6 +51,15 @@ Vec3 DestinationExtents(const NavMeshAgent* a) {
     return Vec3(r, std::max(4.0f, a->height * 2.0f), r);
 }
 
+// Whether a corridor starts, ends and runs exactly where it did (bit for bit).
+bool SameCorridor(const dtPathCorridor& c, const float* from, const float* to,
+                  const std::vector<uint32_t>& path) {
+    const size_t count = static_cast<size_t>(c.getPathCount());
+    return path.size() == count && std::memcmp(c.getPos(), from, 3 * sizeof(float)) == 0 &&
+           std::memcmp(c.getTarget(), to, 3 * sizeof(float)) == 0 &&
+           std::equal(c.getPath(), c.getPath() + count, path.begin());
+}
+
 bool Inside(const NavTileMesh& t, const Vec3& p, float slackY) {
     return p.x >= t.bmin.x && p.x <= t.bmax.x && p.z >= t.bmin.z && p.z <= t.bmax.z &&
            p.y >= t.bmin.y - slackY && p.y <= t.bmax.y + slackY;
@@ -679,9 +688,31 @@ void Navigation::FollowTransform(NavMeshAgent* a) {
     a->lastWritten_ = now;
 }
 
+bool Navigation::CorridorCrossesLink(NavMeshAgent* a, const dtPathCorridor& corridor) {
+    const dtPolyRef* path = corridor.getPath();
+    const size_t count = static_cast<size_t>(corridor.getPathCount());
+    if (a->scannedMeshVersion_ == meshVersion_ && a->scannedPath_.size() == count &&
+        std::equal(path, path + count, a->scannedPath_.begin()))
+        return a->scannedHasLink_;
+    bool link = false;
+    for (size_t i = 0; i < count && !link; ++i) {
+        const dtMeshTile* tile = nullptr;
+        const dtPoly* poly = nullptr;
+        if (dtStatusFailed(mesh_->getTileAndPolyByRef(path[i], &tile, &poly)) || !poly ||
+            poly->getType() == DT_POLYTYPE_OFFMESH_CONNECTION)
+            link = true;  // a polygon that cannot be read is left to the full search
+    }
+    a->scannedMeshVersion_ = meshVersion_;
+    a->scannedPath_.assign(path, path + count);
+    a->scannedHasLink_ = link;
+    return link;
+}
+
 void Navigation::CheckLinkStart(NavMeshAgent* a) {
     dtCrowdAgent* ag = crowd_->getEditableAgent(a->crowdIndex_);
     if (!a->hasPath_ || a->arrived_ || ag->state != DT_CROWDAGENT_STATE_WALKING) return;
+    // Only a corridor through a link's polygon has a link's start among its corners.
+    if (!CorridorCrossesLink(a, ag->corridor)) return;
     float verts[MAX_LINK_CORNERS * 3];
     unsigned char flags[MAX_LINK_CORNERS];
     dtPolyRef refs[MAX_LINK_CORNERS];
@@ -840,10 +871,24 @@ void Navigation::RefreshRemaining(NavMeshAgent* a) {
             total += glm::distance(pos, V(ag->corridor.getPos()));
             break;
     }
-    float pts[MAX_PATH * 3];
-    int n = 0;
-    query_->findStraightPath(ag->corridor.getPos(), ag->corridor.getTarget(), ag->corridor.getPath(),
-                             ag->corridor.getPathCount(), pts, nullptr, nullptr, &n, MAX_PATH);
+    // The corners depend only on the corridor and the mesh under it.
+    NavMeshAgent::MeasuredCorridor& m = a->measured_;
+    const dtPolyRef* path = ag->corridor.getPath();
+    const size_t count = static_cast<size_t>(ag->corridor.getPathCount());
+    const bool same = m.meshVersion == meshVersion_ && SameCorridor(ag->corridor, m.from, m.to, m.path);
+    if (!same) {
+        float pts[MAX_PATH * 3];
+        int n = 0;
+        query_->findStraightPath(ag->corridor.getPos(), ag->corridor.getTarget(), path,
+                                 static_cast<int>(count), pts, nullptr, nullptr, &n, MAX_PATH);
+        m.meshVersion = meshVersion_;
+        std::memcpy(m.from, ag->corridor.getPos(), sizeof m.from);
+        std::memcpy(m.to, ag->corridor.getTarget(), sizeof m.to);
+        m.path.assign(path, path + count);
+        m.corners.assign(pts, pts + static_cast<size_t>(n) * 3);
+    }
+    const float* pts = m.corners.data();
+    const int n = static_cast<int>(m.corners.size() / 3);
     for (int i = 0; i + 1 < n; ++i) total += dtVdist(&pts[i * 3], &pts[(i + 1) * 3]);
     a->remaining_ = total;
 }

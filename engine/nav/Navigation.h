@@ -15,6 +15,7 @@ class dtNavMesh;
 class dtNavMeshQuery;
 class dtCrowd;
 class dtQueryFilter;
+class dtPathCorridor;
 struct dtCrowdAgentParams;
 
 namespace bf {
@@ -79,6 +80,7 @@ class Navigation : public Subsystem {
     void Revalidate(NavMeshAgent* a);
     void FollowTransform(NavMeshAgent* a);
     void CheckLinkStart(NavMeshAgent* a);
+    bool CorridorCrossesLink(NavMeshAgent* a, const dtPathCorridor& corridor);
     void MoveOnLink(NavMeshAgent* a, float dt);
     void FinishLink(NavMeshAgent* a);
     void CheckArrival(NavMeshAgent* a);

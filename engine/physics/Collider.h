@@ -90,6 +90,8 @@ class Collider : public Component {
     int builtLayer_ = 0;
     uint64_t builtStamp_ = 0;
     Vec3 builtScale_{1.0f};
+    int staticGroup_ = -1;  // a static collider's group of colliders under one parent
+    int groupSlot_ = -1;    // its place in that group
 };
 
 }  // namespace bf

@@ -7,7 +7,9 @@
 #include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btManifoldResult.h>
+#include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
 #include <BulletCollision/CollisionShapes/btEmptyShape.h>
+#include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
 #include <btBulletDynamicsCommon.h>
 #pragma GCC diagnostic pop
 
@@ -33,6 +35,8 @@ constexpr float TOUCH_MARGIN = 0.001f;
 // A pair that touches goes on touching while its shapes stay this close, so a body resting or
 // sliding on a surface does not flicker in and out of contact.
 constexpr float KEEP_MARGIN = 0.01f;
+// A moving object's broadphase box reaches this many of its half sizes ahead of it.
+constexpr float BROADPHASE_PREDICTION = 0.5f;
 constexpr float MIN_EXTENT = 1e-4f;
 // Contacts on a static box whose normal leans less than this from a face normal are taken as
 // contacts on that face (see SnapToBoxFace).
@@ -123,9 +127,22 @@ Collider* ColliderAt(const btCollisionObject* o, int index) {
 // The world with one hook between collision detection and the solver: contacts of bodies
 // whose depenetration speed is limited are made shallower, so the solver pushes them out no
 // faster than the limit.
+//
+// Bullet walks every object of the world several times a step (bounds, kinematic poses, the
+// islands' bookkeeping). The dig sites' thousands of static colliders sleep and take part in
+// none of it, so those walks visit only the other objects (bodies and their trigger volumes),
+// in the world's own order, which keeps every result the same.
 class GameDynamicsWorld : public btDiscreteDynamicsWorld {
   public:
-    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+    GameDynamicsWorld(btDispatcher* d, btBroadphaseInterface* b, btConstraintSolver* s, btCollisionConfiguration* c)
+        : btDiscreteDynamicsWorld(d, b, s, c), islands_(*this) {
+        if (m_ownsIslandManager) {
+            m_islandManager->~btSimulationIslandManager();
+            btAlignedFree(m_islandManager);
+        }
+        m_islandManager = &islands_;
+        m_ownsIslandManager = false;
+    }
     int limitedBodies = 0;
 
     void solveConstraints(btContactSolverInfo& info) override {
@@ -133,7 +150,107 @@ class GameDynamicsWorld : public btDiscreteDynamicsWorld {
         btDiscreteDynamicsWorld::solveConstraints(info);
     }
 
+    void addCollisionObject(btCollisionObject* o, int group = btBroadphaseProxy::StaticFilter,
+                            int mask = btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter) override {
+        btDiscreteDynamicsWorld::addCollisionObject(o, group, mask);
+        Track(o);
+    }
+    void addRigidBody(btRigidBody* body) override {
+        btDiscreteDynamicsWorld::addRigidBody(body);
+        Track(body);
+    }
+    void addRigidBody(btRigidBody* body, int group, int mask) override {
+        btDiscreteDynamicsWorld::addRigidBody(body, group, mask);
+        Track(body);
+    }
+    void removeRigidBody(btRigidBody* body) override {
+        Untrack(body);
+        btDiscreteDynamicsWorld::removeRigidBody(body);
+    }
+    void removeCollisionObject(btCollisionObject* o) override {
+        Untrack(o);
+        btDiscreteDynamicsWorld::removeCollisionObject(o);
+    }
+
+    void updateAabbs() override {
+        if (getForceUpdateAllAabbs()) return btDiscreteDynamicsWorld::updateAabbs();
+        for (btCollisionObject* o : Moving())
+            if (o->isActive()) updateSingleAabb(o);
+    }
+    void saveKinematicState(btScalar timeStep) override {
+        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+            btRigidBody* body = m_nonStaticRigidBodies[i];
+            if (body->getActivationState() != ISLAND_SLEEPING && body->isKinematicObject())
+                body->saveKinematicState(timeStep);
+        }
+    }
+
+    // Every object but the static colliders (static, not bodies, sleeping from the start and
+    // never woken: nothing wakes a static object but a forced change), by world index.
+    const std::vector<btCollisionObject*>& Moving() {
+        if (movingUnsorted_) {
+            std::sort(moving_.begin(), moving_.end(), [](const btCollisionObject* a, const btCollisionObject* b) {
+                return a->getWorldArrayIndex() < b->getWorldArrayIndex();
+            });
+            movingUnsorted_ = false;
+        }
+        return moving_;
+    }
+
   private:
+    // The islands' two walks over every object, over the moving ones only. A static collider
+    // keeps what Bullet's walks would give it between steps: no island, no solver body.
+    class Islands : public btSimulationIslandManager {
+      public:
+        explicit Islands(GameDynamicsWorld& w) : world_(w) {}
+        void updateActivationState(btCollisionWorld* colWorld, btDispatcher* dispatcher) override {
+            int index = 0;
+            for (btCollisionObject* o : world_.Moving()) {
+                if (!o->isStaticOrKinematicObject()) o->setIslandTag(index++);
+                o->setCompanionId(-1);
+                o->setHitFraction(1.0f);
+            }
+            initUnionFind(index);
+            findUnions(dispatcher, colWorld);
+        }
+        void storeIslandActivationState(btCollisionWorld*) override {
+            int index = 0;
+            for (btCollisionObject* o : world_.Moving()) {
+                if (!o->isStaticOrKinematicObject()) {
+                    o->setIslandTag(getUnionFind().find(index));
+                    getUnionFind().getElement(index).m_sz = o->getWorldArrayIndex();
+                    o->setCompanionId(-1);
+                    ++index;
+                } else {
+                    o->setIslandTag(-1);
+                    o->setCompanionId(-2);
+                }
+            }
+        }
+
+      private:
+        GameDynamicsWorld& world_;
+    };
+
+    void Track(btCollisionObject* o) {
+        if (o->isStaticObject() && !btRigidBody::upcast(o)) {
+            o->setIslandTag(-1);
+            o->setCompanionId(-2);
+            return;
+        }
+        if (std::find(moving_.begin(), moving_.end(), o) != moving_.end()) return;
+        moving_.push_back(o);
+        movingUnsorted_ = true;
+    }
+    void Untrack(btCollisionObject* o) {
+        moving_.erase(std::remove(moving_.begin(), moving_.end(), o), moving_.end());
+        movingUnsorted_ = true;  // the world fills the hole with its last object
+    }
+
+    Islands islands_;
+    std::vector<btCollisionObject*> moving_;
+    bool movingUnsorted_ = false;
+
     static float Limit(const btCollisionObject* o) {
         ObjInfo* info = Info(o);
         return info && info->limited && info->body ? info->body->maxDepenetrationVelocity()
@@ -198,6 +315,104 @@ bool SnapToBoxFace(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int,
     cp.m_distance1 = depth;
     return true;
 }
+
+// A trigger volume only needs to know whether it overlaps what it meets, or how far apart the
+// two are within KEEP_MARGIN. Bullet's contact generation would also work out how deep the
+// overlap goes, and a volume that holds a body (a helper's collector round a lift's top) sends
+// it to its costliest search every step. Trigger pairs are measured here instead, child shape
+// by child shape, and Bullet makes no contacts for them.
+struct TriggerHit {
+    const btCollisionObject* a;
+    const btCollisionObject* b;
+    int indexA;  // the child of a compound shape, -1 for a single shape
+    int indexB;
+    float distance;
+};
+
+// Calls f(shape, world pose, child index) for an object's convex shape, or for each child of its
+// compound shape (the solid colliders of a body).
+template <class F>
+void ForEachConvex(const btCollisionObject* o, F&& f) {
+    const btCollisionShape* s = o->getCollisionShape();
+    if (s->getShapeType() == COMPOUND_SHAPE_PROXYTYPE) {
+        auto* compound = static_cast<const btCompoundShape*>(s);
+        for (int i = 0; i < compound->getNumChildShapes(); ++i) {
+            const btCollisionShape* child = compound->getChildShape(i);
+            if (child->isConvex())
+                f(static_cast<const btConvexShape*>(child), o->getWorldTransform() * compound->getChildTransform(i), i);
+        }
+    } else if (s->isConvex()) {
+        f(static_cast<const btConvexShape*>(s), o->getWorldTransform(), -1);
+    }
+}
+
+// The distance between two convex shapes, negative when they overlap.
+float ConvexDistance(const btConvexShape* a, const btTransform& ta, const btConvexShape* b, const btTransform& tb) {
+    btGjkEpaSolver2::sResults r;
+    float margins = a->getMargin() + b->getMargin();
+    if (!btGjkEpaSolver2::Distance(a, ta, b, tb, tb.getOrigin() - ta.getOrigin(), r)) return -margins - KEEP_MARGIN;
+    return r.distance - margins;
+}
+
+class GameDispatcher : public btCollisionDispatcher {
+  public:
+    explicit GameDispatcher(btCollisionConfiguration* config) : btCollisionDispatcher(config) {
+        setNearCallback(&GameDispatcher::NearCallback);
+    }
+    std::vector<TriggerHit> triggerHits;  // the trigger pairs within KEEP_MARGIN, this step
+
+    // Before a step: this step's hits start empty; the last step's are kept for pairs whose two
+    // objects both sleep (Bullet leaves their contacts as they were, and so do these).
+    void StartStep() {
+        lastHits_.swap(triggerHits);
+        triggerHits.clear();
+        std::sort(lastHits_.begin(), lastHits_.end(), ByObjects);
+    }
+
+  private:
+    static bool ByObjects(const TriggerHit& x, const TriggerHit& y) {
+        return x.a != y.a ? std::less<>()(x.a, y.a) : std::less<>()(x.b, y.b);
+    }
+    std::vector<TriggerHit> lastHits_;
+
+    static void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& d, const btDispatcherInfo& info) {
+        auto* a = static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+        auto* b = static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+        ObjInfo* ia = Info(a);
+        ObjInfo* ib = Info(b);
+        if (!ia || !ib || !(ia->trigger || ib->trigger)) return defaultNearCallback(pair, d, info);
+        if (pair.m_algorithm) {  // made before either side became a trigger: its contacts would count
+            pair.m_algorithm->~btCollisionAlgorithm();
+            d.freeCollisionAlgorithm(pair.m_algorithm);
+            pair.m_algorithm = nullptr;
+        }
+        auto& self = static_cast<GameDispatcher&>(d);
+        if (!a->isActive() && !b->isActive()) {
+            TriggerHit key{a, b, 0, 0, 0.0f};
+            auto range = std::equal_range(self.lastHits_.begin(), self.lastHits_.end(), key, ByObjects);
+            self.triggerHits.insert(self.triggerHits.end(), range.first, range.second);
+            return;
+        }
+        if (!d.needsCollision(a, b)) return;
+        bool children = a->getCollisionShape()->getShapeType() == COMPOUND_SHAPE_PROXYTYPE ||
+                        b->getCollisionShape()->getShapeType() == COMPOUND_SHAPE_PROXYTYPE;
+        auto& hits = self.triggerHits;
+        ForEachConvex(a, [&](const btConvexShape* sa, const btTransform& ta, int ia2) {
+            btVector3 minA, maxA;
+            if (children) sa->getAabb(ta, minA, maxA);
+            ForEachConvex(b, [&](const btConvexShape* sb, const btTransform& tb, int ib2) {
+                if (children) {
+                    if (!ChildShapesMeet(sa, sb)) return;
+                    btVector3 minB, maxB;
+                    sb->getAabb(tb, minB, maxB);
+                    if (!TestAabbAgainstAabb2(minA, maxA, minB, maxB)) return;
+                }
+                float dist = ConvexDistance(sa, ta, sb, tb);
+                if (dist <= KEEP_MARGIN) hits.push_back({a, b, ia2, ib2, dist});
+            });
+        });
+    }
+};
 
 struct Waker : btBroadphaseAabbCallback {
     bool process(const btBroadphaseProxy* proxy) override {
@@ -300,7 +515,7 @@ struct Event {
 
 struct Physics::Impl {
     btDefaultCollisionConfiguration config;
-    btCollisionDispatcher dispatcher{&config};
+    GameDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     PairFilter filter;
@@ -321,6 +536,14 @@ Physics::Physics(World& world) : world_(world), impl_(std::make_unique<Impl>()) 
     impl_->world.setGravity(Bt(gravity_));
     // Static objects sleep and are updated by hand when they move.
     impl_->world.setForceUpdateAllAabbs(false);
+    // A moving object's broadphase box reaches a quarter of its size ahead in the way it
+    // moves, so a walker is sorted again among the sites' thousands of static boxes every few
+    // steps rather than every step.
+    impl_->broadphase.m_prediction = BROADPHASE_PREDICTION;
+    // The tree of objects that stopped moving (the sites' blocks and walls, nearly all of
+    // them) changes only when a layer is dug or built: one pass a step keeps it in shape, where
+    // Bullet's default spends a pass for every hundred of its objects.
+    impl_->broadphase.m_fupdates = 0;
     gCompoundChildShapePairCallback = ChildShapesMeet;
     gCompoundCompoundChildShapePairCallback = ChildShapesMeet;
     gContactAddedCallback = SnapToBoxFace;
@@ -493,7 +716,7 @@ void Physics::BuildCollider(Collider* c) {
     }
     Vec3 scale = c->AbsoluteScale();
     float volume = 0.0f;
-    int layer = c->gameObject()->layer;
+    int layer = c->gameObject()->layer();
     c->shape_ = MakeShape(*c, scale, volume);
     c->shape_->setUserPointer(c);
     c->shape_->setUserIndex(Layers::Bit(layer) ? layer : -1);
@@ -521,6 +744,7 @@ void Physics::BuildCollider(Collider* c) {
     c->builtLayer_ = layer;
     c->builtScale_ = scale;
     c->builtStamp_ = c->transform()->worldChangeStamp();
+    JoinGroup(c);
     WakeAround(ObjectBounds(obj));
 }
 
@@ -566,7 +790,7 @@ void Physics::BuildBody(Rigidbody* b) {
     for (Collider* c : b->colliders_) {
         Vec3 scale = c->AbsoluteScale();
         float volume = 0.0f;
-        int layer = c->gameObject()->layer;
+        int layer = c->gameObject()->layer();
         c->shape_ = MakeShape(*c, scale, volume);
         c->shape_->setUserPointer(c);
         c->shape_->setUserIndex(Layers::Bit(layer) ? layer : -1);
@@ -733,6 +957,7 @@ void Physics::RemoveFromWorld(Collider* c) {
         c->body_ = nullptr;
         MarkDirty(b);
     }
+    LeaveGroup(c);
     if (c->object_) {
         DestroyObject(c->object_, true);
         c->object_ = nullptr;
@@ -853,7 +1078,7 @@ void Physics::FollowTransforms() {
         bool moved = stamp != b->syncedStamp_;
         bool rebuild = false;
         for (Collider* c : b->colliders_) {
-            if (c->gameObject()->layer != c->builtLayer_ || HearsTriggers(c, b) != c->builtHears_)
+            if (c->gameObject()->layer() != c->builtLayer_ || HearsTriggers(c, b) != c->builtHears_)
                 rebuild = true;
             if (c->gameObject() != b->gameObject()) {
                 uint64_t below = StampBelowBody(c, b);
@@ -886,29 +1111,102 @@ void Physics::FollowTransforms() {
         }
         if (moved || body->isActive()) PlaceBodyTriggers(b);
     }
-    for (size_t i = 0; i < colliders_.size(); ++i) {
-        Collider* c = colliders_[i];
-        btCollisionObject* obj = c->object_;
-        if (c->body_ || !obj) continue;
-        if (c->gameObject()->layer != c->builtLayer_ || c->gameObject()->hearsTriggers() != c->builtHears_) {
-            BuildCollider(c);
-            continue;
+    // Static colliders: only those of groups whose parent says something changed, in the
+    // order of the world's list as a walk of every collider would meet them.
+    auto& candidates = staticCandidates_;
+    candidates.clear();
+    for (StaticGroup& g : groups_) {
+        if (g.members.empty()) continue;
+        if (g.parent) {
+            uint64_t chain = g.parent->worldChangeStamp();
+            uint64_t child = g.parent->childChangeStamp();
+            uint64_t structure = g.parent->structureStamp();
+            if (chain == g.chainStamp && child == g.childStamp && structure == g.structureStamp) continue;
+            g.chainStamp = chain;
+            g.childStamp = child;
+            g.structureStamp = structure;
         }
-        uint64_t stamp = stampOf(c->transform());
-        if (stamp == c->builtStamp_) continue;
-        if (c->AbsoluteScale() != c->builtScale_ || c->attachedRigidbody()) {
-            BuildCollider(c);
-            continue;
+        candidates.insert(candidates.end(), g.members.begin(), g.members.end());
+    }
+    std::sort(candidates.begin(), candidates.end(),
+              [](const Collider* a, const Collider* b) { return a->registryIndex_ < b->registryIndex_; });
+    for (Collider* c : candidates) {
+        if (c->registryIndex_ < 0 || c->body_ || !c->object_) continue;  // rebuilt or gone meanwhile
+        if (c->transform()->parent() != groups_[static_cast<size_t>(c->staticGroup_)].parent) {
+            LeaveGroup(c);  // moved under another parent
+            JoinGroup(c);
         }
-        Bounds before = ObjectBounds(obj);
-        obj->setWorldTransform(
-            btTransform(Bt(c->transform()->rotation()), Bt(c->transform()->TransformPoint(c->center()))));
-        impl_->world.updateSingleAabb(obj);
-        c->builtStamp_ = stamp;
-        WakeAround(before);
-        WakeAround(ObjectBounds(obj));
+        FollowStaticCollider(c, stampOf(c->transform()));
     }
     SyncScene();
+}
+
+void Physics::FollowStaticCollider(Collider* c, uint64_t stamp) {
+    btCollisionObject* obj = c->object_;
+    if (c->gameObject()->layer() != c->builtLayer_ || c->gameObject()->hearsTriggers() != c->builtHears_) {
+        BuildCollider(c);
+        return;
+    }
+    if (stamp == c->builtStamp_) return;
+    if (c->AbsoluteScale() != c->builtScale_ || c->attachedRigidbody()) {
+        BuildCollider(c);
+        return;
+    }
+    Bounds before = ObjectBounds(obj);
+    obj->setWorldTransform(
+        btTransform(Bt(c->transform()->rotation()), Bt(c->transform()->TransformPoint(c->center()))));
+    impl_->world.updateSingleAabb(obj);
+    c->builtStamp_ = stamp;
+    WakeAround(before);
+    WakeAround(ObjectBounds(obj));
+}
+
+void Physics::OnObjectDestroyed(GameObject* go) {
+    // Colliders still in the group of a parent that goes were moved from under it since the
+    // last step (the ones below it went with it): they join their new parent's group now.
+    auto it = groupOf_.find(go->transform());
+    if (it == groupOf_.end()) return;
+    std::vector<Collider*> moved = groups_[static_cast<size_t>(it->second)].members;
+    for (Collider* c : moved) {
+        LeaveGroup(c);
+        JoinGroup(c);
+    }
+}
+
+void Physics::JoinGroup(Collider* c) {
+    const Transform* parent = c->transform()->parent();
+    auto [it, added] = groupOf_.try_emplace(parent, -1);
+    if (added) {
+        if (!freeGroups_.empty()) {
+            it->second = freeGroups_.back();
+            freeGroups_.pop_back();
+        } else {
+            it->second = static_cast<int>(groups_.size());
+            groups_.emplace_back();
+        }
+        groups_[static_cast<size_t>(it->second)].parent = parent;
+    }
+    StaticGroup& g = groups_[static_cast<size_t>(it->second)];
+    c->staticGroup_ = it->second;
+    c->groupSlot_ = static_cast<int>(g.members.size());
+    g.members.push_back(c);
+    g.chainStamp = UINT64_MAX;  // looked into at the next step
+}
+
+void Physics::LeaveGroup(Collider* c) {
+    if (c->staticGroup_ < 0) return;
+    StaticGroup& g = groups_[static_cast<size_t>(c->staticGroup_)];
+    Collider* last = g.members.back();
+    g.members[static_cast<size_t>(c->groupSlot_)] = last;
+    last->groupSlot_ = c->groupSlot_;
+    g.members.pop_back();
+    if (g.members.empty()) {
+        groupOf_.erase(g.parent);
+        g.parent = nullptr;
+        freeGroups_.push_back(c->staticGroup_);
+    }
+    c->staticGroup_ = -1;
+    c->groupSlot_ = -1;
 }
 
 void Physics::WriteBack() {
@@ -959,6 +1257,7 @@ void Physics::Simulate() {
         b->pendingForce_ = Vec3(0.0f);
         b->pendingTorque_ = Vec3(0.0f);
     }
+    impl_->dispatcher.StartStep();
     impl_->world.stepSimulation(FIXED_STEP, 0, FIXED_STEP);
     ++stepCount_;
     for (Rigidbody* b : bodies_)
@@ -969,7 +1268,20 @@ void Physics::Simulate() {
 }
 
 void Physics::CollectPairs(std::vector<Pair>& out) {
-    btCollisionDispatcher& d = impl_->dispatcher;
+    GameDispatcher& d = impl_->dispatcher;
+    for (const TriggerHit& h : d.triggerHits) {
+        Collider* c0 = ColliderAt(h.a, h.indexA);
+        Collider* c1 = ColliderAt(h.b, h.indexB);
+        if (!c0 || !c1 || c0 == c1) continue;
+        if (c0->presenceId_ > c1->presenceId_) std::swap(c0, c1);
+        Pair p;
+        p.a = c0;
+        p.b = c1;
+        p.key = (static_cast<uint64_t>(c0->presenceId_) << 32) | c1->presenceId_;
+        p.trigger = true;
+        p.strong = h.distance <= TOUCH_MARGIN;
+        out.push_back(p);
+    }
     int n = d.getNumManifolds();
     for (int i = 0; i < n; ++i) {
         btPersistentManifold* m = d.getManifoldByIndexInternal(i);
@@ -1171,7 +1483,7 @@ std::optional<RaycastHit> Physics::Raycast(const Vec3& origin, const Vec3& direc
         btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
             int index = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
             Collider* c = ColliderAt(r.m_collisionObject, index);
-            if (!c || !(Layers::Bit(c->gameObject()->layer) & mask)) return m_closestHitFraction;
+            if (!c || !(Layers::Bit(c->gameObject()->layer()) & mask)) return m_closestHitFraction;
             m_closestHitFraction = r.m_hitFraction;
             m_collisionObject = r.m_collisionObject;
             hit = c;

@@ -4,6 +4,7 @@
 #include <limits>
 #include <memory>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/World.h"
@@ -42,6 +43,7 @@ class Physics : public Subsystem {
     Physics& operator=(const Physics&) = delete;
 
     void OnPhase(Phase phase, float dt) override;
+    void OnObjectDestroyed(GameObject* go) override;
 
     Vec3 gravity() const { return gravity_; }
     void SetGravity(const Vec3& g);
@@ -104,6 +106,9 @@ class Physics : public Subsystem {
     void DestroyObject(btCollisionObject* o, bool wake);
     void WakeAround(const Bounds& area);
     void FollowTransforms();
+    void FollowStaticCollider(Collider* c, uint64_t stamp);
+    void JoinGroup(Collider* c);
+    void LeaveGroup(Collider* c);
     void PlaceBodyTriggers(Rigidbody* b);
     void WriteBack();
     void CollectPairs(std::vector<Pair>& out);
@@ -122,6 +127,21 @@ class Physics : public Subsystem {
     std::vector<Collider*> colliders_;
     std::vector<Rigidbody*> bodies_;
     std::vector<Collider*> dirtyColliders_;
+    // Static colliders grouped by their parent (the blocks of a layer, the pieces of a wall).
+    // A group is looked into only when its parent's stamps say that something under it may
+    // have changed: the parent chain moved, a child moved, or the subtree's structure changed
+    // (an object gained a component, changed layer, was added, moved or (de)activated).
+    struct StaticGroup {
+        const Transform* parent = nullptr;  // null: colliders on root objects, looked at every step
+        uint64_t chainStamp = UINT64_MAX;   // the parent's stamps when the group was last looked at
+        uint64_t childStamp = UINT64_MAX;
+        uint64_t structureStamp = UINT64_MAX;
+        std::vector<Collider*> members;
+    };
+    std::vector<StaticGroup> groups_;
+    std::vector<int> freeGroups_;
+    std::unordered_map<const Transform*, int> groupOf_;
+    std::vector<Collider*> staticCandidates_;
     std::vector<Rigidbody*> dirtyBodies_;
     bool inStep_ = false;
 };

@@ -1,5 +1,7 @@
 #pragma once
 #include "engine/core/Component.h"
+#include <limits>
+
 #include "engine/core/Math.h"
 
 namespace bf {
@@ -39,7 +41,14 @@ class CameraFollow : public Component {
   private:
     // Turns the camera the share `share` of the way to where it belongs.
     void Aim(float share);
+    void Aim(float share, const CameraZone* zone, const Vec3& wanted);
     const CameraZone* Zone() const;
+    Vec3 WantedPosition(const CameraZone* zone) const;
+    Quat WantedRotation(const CameraZone* zone, const Vec3& from) const;
+    Quat FixedRotation() const;
+
+    mutable Vec3 fixedAngles_{std::numeric_limits<float>::quiet_NaN()};
+    mutable Quat fixed_{1, 0, 0, 0};
 };
 
 }  // namespace bf

@@ -14,7 +14,7 @@ namespace bf::game {
 
 void CollectibleGold::Pay(Collider& other) {
     // Only the character's own pick-up rings and buzzes; a helper's coin pays just as well.
-    if (other.gameObject()->layer == Layers::NameToLayer(Const::PLAYER_TAG)) {
+    if (other.gameObject()->layer() == Layers::NameToLayer(Const::PLAYER_TAG)) {
         if (AudioManager* audio = AudioManager::instance()) audio->PlaySFX(audio->coinClip);
         if (PlayerController* pc = PlayerController::instance()) pc->Vibrate(0);
     }

@@ -168,7 +168,7 @@ void FossilCollectible::PickUp(Collider& other) {
     BoxCollider* col = Col();
     if (!canCollect) return;
     if (col) myDiamater = col->size().y;
-    const int layer = other.gameObject()->layer;
+    const int layer = other.gameObject()->layer();
     if (layer == Layers::NameToLayer(Const::PLAYER_TAG)) {
         if (PlayerController* pc = PlayerController::instance()) pc->OnCollect(this);
     } else if (layer == Layers::NameToLayer(Const::AI_TAG)) {

@@ -103,6 +103,28 @@ TEST(Navigation, AgentKeepsGoingWhenTheGroundMovesAndIsRebuilt) {
     EXPECT_NEAR(agent->transform()->position().z, 12.0f, 0.06f);
 }
 
+TEST(Navigation, AgentStandingShortOfItsDestinationSeesTheWayGrowWhenAWallRises) {
+    World w;
+    NavMeshSurface* surface = AddSurface(w, "ground");
+    AddBlock(w, surface->transform(), "floor", Vec3(0, 0, 0), Vec3(20, 1, 20));
+    ASSERT_TRUE(surface->BuildNavMesh());
+    NavMeshAgent* agent = AddAgent(w, Vec3(0, 0, -9));
+    agent->stoppingDistance = 12.0f;
+    ASSERT_TRUE(agent->SetDestination(Vec3(0, 0, 9)));
+    w.Run(3.0f);
+    // It stands 12 short, straight before the destination.
+    EXPECT_NEAR(agent->transform()->position().z, -3.0f, 0.2f);
+    EXPECT_NEAR(agent->remainingDistance(), 12.0f, 0.2f);
+    w.Run(0.5f);
+    EXPECT_NEAR(agent->remainingDistance(), 12.0f, 0.2f);
+
+    // A wall rises across the way: the way left goes round its end, beyond |x| = 6.
+    AddBlock(w, surface->transform(), "wall", Vec3(0, 2, 0), Vec3(12, 2, 1));
+    ASSERT_TRUE(surface->BuildNavMesh());
+    w.Step(DT);
+    EXPECT_GT(agent->remainingDistance(), 16.0f);
+}
+
 TEST(Navigation, ReEnabledAgentStartsWhereItsTransformStands) {
     World w;
     WallScene scene(w);
@@ -359,7 +381,7 @@ INSTANTIATE_TEST_SUITE_P(
         PillarCase{"AgentObject", [](GameObject* p) { p->AddComponent<NavMeshAgent>(); }, false},
         PillarCase{"MaskedLayer",
                    [](GameObject* p) {
-                       p->layer = 5;
+                       p->SetLayer(5);
                        p->transform()->parent()->gameObject()->GetComponent<NavMeshSurface>()->layerMask &=
                            ~(1u << 5);
                    },

@@ -561,13 +561,13 @@ TEST(Physics, IgnoredLayerPairsNeitherTouchNorReport) {
     s.physics.IgnoreLayerCollision(s.player, s.bone);
     EXPECT_TRUE(s.physics.GetIgnoreLayerCollision(s.bone, s.player));
     GameObject* floor = s.Box("floor", Vec3(0, -0.5f, 0), Vec3(10, 1, 10));
-    floor->layer = s.player;
+    floor->SetLayer(s.player);
     GameObject* pad = s.Box("pad", Vec3(3, 0, 0), Vec3(2), true);
-    pad->layer = s.player;
+    pad->SetLayer(s.player);
     GameObject* falling = s.Ball("falling", Vec3(0, 2, 0));
-    falling->layer = s.bone;
+    falling->SetLayer(s.bone);
     GameObject* drifting = s.Ball("drifting", Vec3(1, 0, 0), 0.25f);
-    drifting->layer = s.bone;
+    drifting->SetLayer(s.bone);
     Scene::Body(drifting)->SetUseGravity(false);
     Scene::Body(drifting)->SetVelocity(Vec3(2, 0, 0));
     Recorder* rf = Scene::Rec(floor);
@@ -581,12 +581,12 @@ TEST(Physics, IgnoredLayerPairsNeitherTouchNorReport) {
 TEST(Physics, MatrixOrLayerChangedDuringAContactEndsIt) {
     LayerScene s;
     GameObject* floor = s.Box("floor", Vec3(0, -0.5f, 0), Vec3(10, 1, 10));
-    floor->layer = s.player;
+    floor->SetLayer(s.player);
     GameObject* ball = s.Ball("ball", Vec3(-3, 0.5f, 0));
     GameObject* other = s.Ball("other", Vec3(3, 0.5f, 0));
     s.Run(0.5f);
     Recorder* rf = Scene::Rec(floor);
-    ball->layer = s.bone;  // still meets the floor
+    ball->SetLayer(s.bone);  // still meets the floor
     s.Run(0.5f);
     EXPECT_TRUE(rf->events.empty());
 
@@ -597,7 +597,7 @@ TEST(Physics, MatrixOrLayerChangedDuringAContactEndsIt) {
 
     // A ball moved onto an ignored layer drops through as well.
     rf->Clear();
-    other->layer = s.bone;
+    other->SetLayer(s.bone);
     s.Run(0.5f);
     EXPECT_EQ(rf->events, std::vector<std::string>{"CollisionExit:other"});
     EXPECT_LT(other->transform()->position().y, 0.0f);
@@ -608,7 +608,7 @@ TEST(Physics, MatrixOrLayerChangedDuringAContactEndsIt) {
 TEST(Physics, RaycastFindsTheNearestColliderItIsAllowedToSee) {
     LayerScene s;
     GameObject* near = s.Box("near", Vec3(0, 0, 3), Vec3(1));
-    near->layer = s.bone;
+    near->SetLayer(s.bone);
     s.Box("far", Vec3(0, 0, 6), Vec3(1));
     s.Box("volume", Vec3(0, 0, 1.5f), Vec3(1), true);
     GameObject* digger = s.w.CreateObject("digger");

@@ -91,7 +91,7 @@ struct CollectScene : PlayerScene {
         helper->AddComponent<Rigidbody>()->SetKinematic(true);
         GameObject* reach = world.CreateObject("Collector", helper->transform());
         reach->tag = game::Const::COLLECTOR_TAG;
-        reach->layer = Layers::Add(game::Const::AI_TAG);
+        reach->SetLayer(Layers::Add(game::Const::AI_TAG));
         auto* sphere = reach->AddComponent<SphereCollider>();
         sphere->SetIsTrigger(true);
         sphere->SetRadius(1.0f);
