@@ -419,9 +419,6 @@ int GameRunner::RunWindowed(const RunOptions& options, RunResult& result) {
         RunServices services(options);
         World world(options.seed);
         content::RegisterScenes(world);
-        // A player hears the game; a screenshot run steps at a fixed rate and stays silent. Without
-        // a sound device the game plays on silently (the log says why, once).
-        if (!screenshot) world.Get<Audio>().StartDevice();
         if (!world.Get<Renderer>().AttachContext()) {
             err_ << "bonefield: the renderer cannot run on this OpenGL context (see the log)\n";
             Log::SetFile("");
@@ -470,6 +467,16 @@ int GameRunner::RunWindowed(const RunOptions& options, RunResult& result) {
             if (last && screenshot && !WriteScreenshot(world.Get<Renderer>(), options.screenshot))
                 code = EXIT_FAILED;
             window.Present();
+            if (result.frames == 1) {
+                // The game's time, and so the splash's, starts once its first picture shows.
+                clock.Restart();
+                // A player hears the game; a screenshot run steps at a fixed rate and stays
+                // silent. Probing for the sound device (tens of milliseconds, over a hundred
+                // where there is none) waits for that picture too: the splash sound, started in
+                // the first frame, loses that frame's sixtieth of a second. Without a device the
+                // game plays on silently (the log says why, once).
+                if (!screenshot) world.Get<Audio>().StartDevice();
+            }
             const double workMs =
                 std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - frameStart)
                     .count();

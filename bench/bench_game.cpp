@@ -22,13 +22,17 @@
 //                   objects' broadphase boxes reaching ahead of them (0.49M); static colliders
 //                   looked at only under a parent whose stamps changed (0.445M); the resting
 //                   objects' tree tidied one pass a step (0.434M)
-//   0.434M -> 0.408M the way left and a search for a link's start only where the agent's
+//   0.434M -> 0.418M the way left and a search for a link's start only where the agent's
 //                   corridor changed, rig joints held still left alone, the camera's zone found
-//                   once a frame (navigation 64k -> 55k, late update 20k -> 16k, rigs 38k -> 36k;
-//                   0.418M), bones lying in the pit out of the frame's Update calls (update
-//                   23k -> 13k)
-// The rest of /1: Bullet's step with sixteen dynamic helpers digging (~150k), the UI layout
-// twice a frame (~100k), navigation (~65k), the helpers' and pets' rigs (~40k). A helper finishing a layer bakes the pit's surface again, a frame of
+//                   once a frame (navigation 64k -> 55k, late update 20k -> 16k, rigs 38k -> 36k)
+//   0.418M -> 0.339M the UI layout places again only what changed and passes over subtrees
+//                   where nothing did; the root canvases' sorted list kept while no canvas or
+//                   tree changed (the layout 99.5k -> 20.9k a frame; main of 11:50 without and with)
+//   0.339M -> XXX   bones lying in the pit out of the frame's Update calls (the components'
+//                   Update 24k -> 13k a frame)
+// The rest of /1: Bullet's step with sixteen dynamic helpers digging (~150k), navigation
+// (~55k), the helpers' and pets' rigs (~40k), the UI layout twice a frame (~21k). A helper
+// finishing a layer bakes the pit's surface again, a frame of
 // its own (bench_dig); `median_us` leaves those out, the mean carries them.
 //
 // Repeatable figures come from instruction counts rather than this machine's noisy clock:

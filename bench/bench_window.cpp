@@ -1,7 +1,7 @@
 // The game in its window, run as the player runs it, each figure the median of --runs runs
 // (default 5) read from the game's own log. Needs a display; on a machine without one:
 //
-//   xvfb-run -a -s "-screen 0 1080x2400x24" build/bench/bench_window [--runs N] [--game PATH]...
+//   xvfb-run -a -s "-screen 0 1080x2400x24" build/bench/bench_window [--runs N] [--start] [--game PATH]...
 //
 // Figures and their goals:
 // - start: a new game and a late game (four sites, every hub open, helpers hired; a fresh copy
@@ -16,7 +16,8 @@
 //   encoding at the end left out). Goal: 200 MB, the same from run to run.
 //
 // Each --game (default: the bonefield next to this benchmark) is run in turn within each round,
-// so builds compared side by side share the machine's load alike.
+// so builds compared side by side share the machine's load alike. --start runs the two start
+// figures alone (and the splash's rate with them).
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -117,15 +118,18 @@ std::string Join(const std::vector<double>& v) {
 
 int main(int argc, char** argv) {
     int runs = 5;
+    bool startOnly = false;
     std::vector<std::string> games;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if (a == "--runs" && i + 1 < argc) {
             runs = std::max(1, std::atoi(argv[++i]));
+        } else if (a == "--start") {
+            startOnly = true;
         } else if (a == "--game" && i + 1 < argc) {
             games.emplace_back(fs::absolute(argv[++i]).string());
         } else {
-            std::cerr << "usage: bench_window [--runs N] [--game PATH]...\n";
+            std::cerr << "usage: bench_window [--runs N] [--start] [--game PATH]...\n";
             return 2;
         }
     }
@@ -163,6 +167,7 @@ int main(int argc, char** argv) {
     std::vector<std::map<std::string, std::vector<double>>> figures(games.size());
     for (int round = 0; round < runs; ++round) {
         for (const Scenario& s : scenarios) {
+            if (startOnly && s.name != "new game" && s.name != "late game") continue;
             for (size_t g = 0; g < games.size(); ++g) {
                 const std::string data = dir + "/data";
                 fs::remove_all(data);

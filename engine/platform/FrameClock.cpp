@@ -32,6 +32,10 @@ float FrameClock::Tick() {
     return Clamp(dt);
 }
 
+void FrameClock::Restart() {
+    last_ = NowNs();
+}
+
 void FrameClock::WaitForNextFrame(int targetFrameRate) {
     if (targetFrameRate <= 0) return;
     const uint64_t frameNs = 1'000'000'000ull / static_cast<uint64_t>(targetFrameRate);

@@ -13,6 +13,9 @@ class FrameClock {
     FrameClock();
     // Seconds since the previous Tick (the first returns 1/60).
     float Tick();
+    // The next Tick counts from now: what came before (making the first picture) is not the
+    // game's time. The frame's own pacing still counts from its start.
+    void Restart();
     // Sleeps out what is left of this frame at `targetFrameRate` frames a second.
     void WaitForNextFrame(int targetFrameRate);
     // The frame time a measured interval turns into.

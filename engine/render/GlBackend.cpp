@@ -315,33 +315,16 @@ bool GlBackend::Init() {
         Log::Error("Renderer: no GL context is current");
         return false;
     }
-    meshProgram_ = Link(MESH_VS, MESH_FS, "mesh");
-    // A shader that may discard loses the early depth test on a software GL, which then shades
-    // every hidden surface too: only surfaces the see-through window may cut use this one.
-    meshCutProgram_ = Link(MESH_VS, MESH_FS, "see-through mesh", "#define SEE_THROUGH\n");
-    shadowProgram_ = Link(SHADOW_VS, SHADOW_FS, "shadow");
-    worldProgram_ = Link(WORLD_VS, TINTED_FS, "world UI");
+    // Only what any first frame needs (a splash, a loading card: screen-space UI) is compiled
+    // here; the scene's shaders follow one a frame from the second frame on, or all at once
+    // when a frame needs them first.
     screenProgram_ = Link(SCREEN_VS, TINTED_FS, "screen UI");
-    if (!meshProgram_ || !meshCutProgram_ || !shadowProgram_ || !worldProgram_ || !screenProgram_)
-        return false;
-
-    for (auto [program, u] : {std::pair{meshProgram_, &meshU_}, std::pair{meshCutProgram_, &meshCutU_}}) {
-        u->program = program;
-        u->viewProj = glGetUniformLocation(program, "uViewProj");
-        u->toLight = glGetUniformLocation(program, "uToLight");
-        u->lightColor = glGetUniformLocation(program, "uLightColor");
-        u->ambient = glGetUniformLocation(program, "uAmbient");
-        u->lit = glGetUniformLocation(program, "uLit");
-        u->opaque = glGetUniformLocation(program, "uOpaque");
-        u->tex = glGetUniformLocation(program, "uTex");
-        u->cutFrom = glGetUniformLocation(program, "uCutFrom");
-        u->cutTo = glGetUniformLocation(program, "uCutTo");
-    }
-    shadowViewProj_ = glGetUniformLocation(shadowProgram_, "uViewProj");
-    worldViewProj_ = glGetUniformLocation(worldProgram_, "uViewProj");
-    worldTex_ = glGetUniformLocation(worldProgram_, "uTex");
+    if (!screenProgram_) return false;
     screenSize_ = glGetUniformLocation(screenProgram_, "uScreen");
     screenTex_ = glGetUniformLocation(screenProgram_, "uTex");
+    nextSceneProgram_ = 0;
+    sceneProgramsFailed_ = false;
+    framesDrawn_ = 0;
 
     glGenBuffers(1, &instanceVbo_);
 
@@ -398,6 +381,66 @@ bool GlBackend::Init() {
         Log::Info("Renderer: {} on {}", reinterpret_cast<const char*>(glGetString(GL_VERSION)),
                   reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
     reported = context_;
+    return true;
+}
+
+GlBackend::MeshUniforms GlBackend::MeshUniformsOf(uint32_t program) {
+    MeshUniforms u{};
+    u.program = program;
+    u.viewProj = glGetUniformLocation(program, "uViewProj");
+    u.toLight = glGetUniformLocation(program, "uToLight");
+    u.lightColor = glGetUniformLocation(program, "uLightColor");
+    u.ambient = glGetUniformLocation(program, "uAmbient");
+    u.lit = glGetUniformLocation(program, "uLit");
+    u.opaque = glGetUniformLocation(program, "uOpaque");
+    u.tex = glGetUniformLocation(program, "uTex");
+    u.cutFrom = glGetUniformLocation(program, "uCutFrom");
+    u.cutTo = glGetUniformLocation(program, "uCutTo");
+    return u;
+}
+
+bool GlBackend::CompileNextSceneProgram() {
+    if (sceneProgramsFailed_) return false;
+    switch (nextSceneProgram_) {
+        case 0:
+            meshProgram_ = Link(MESH_VS, MESH_FS, "mesh");
+            if (!meshProgram_) break;
+            meshU_ = MeshUniformsOf(meshProgram_);
+            ++nextSceneProgram_;
+            return true;
+        case 1:
+            // A shader that may discard loses the early depth test on a software GL, which then
+            // shades every hidden surface too: only surfaces the see-through window may cut use
+            // this one.
+            meshCutProgram_ = Link(MESH_VS, MESH_FS, "see-through mesh", "#define SEE_THROUGH\n");
+            if (!meshCutProgram_) break;
+            meshCutU_ = MeshUniformsOf(meshCutProgram_);
+            ++nextSceneProgram_;
+            return true;
+        case 2:
+            shadowProgram_ = Link(SHADOW_VS, SHADOW_FS, "shadow");
+            if (!shadowProgram_) break;
+            shadowViewProj_ = glGetUniformLocation(shadowProgram_, "uViewProj");
+            ++nextSceneProgram_;
+            return true;
+        case 3:
+            worldProgram_ = Link(WORLD_VS, TINTED_FS, "world UI");
+            if (!worldProgram_) break;
+            worldViewProj_ = glGetUniformLocation(worldProgram_, "uViewProj");
+            worldTex_ = glGetUniformLocation(worldProgram_, "uTex");
+            ++nextSceneProgram_;
+            return true;
+        default:
+            return false;
+    }
+    sceneProgramsFailed_ = true;
+    Log::Error("Renderer: the scene's shaders cannot be built on this GL; only the screen's UI is drawn");
+    return false;
+}
+
+bool GlBackend::SceneProgramsReady() {
+    while (nextSceneProgram_ < SCENE_PROGRAMS)
+        if (!CompileNextSceneProgram()) return false;
     return true;
 }
 
@@ -504,7 +547,7 @@ int GlBackend::Draw(const FramePlan& plan, const UiDrawList& ui) {
     glClearColor(plan.clearColor.r, plan.clearColor.g, plan.clearColor.b, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
-    if (plan.hasCamera) {
+    if (plan.hasCamera && SceneProgramsReady()) {
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LEQUAL);
         glEnable(GL_CULL_FACE);
@@ -592,6 +635,8 @@ int GlBackend::Draw(const FramePlan& plan, const UiDrawList& ui) {
     glDisable(GL_BLEND);
     glDisable(GL_SCISSOR_TEST);
     if (GLenum err = glGetError(); err != GL_NO_ERROR) Log::Error("Renderer: GL error {:#x} in a frame", err);
+    // Once the first picture is made, the shaders still to come are compiled one a frame.
+    if (framesDrawn_++ > 0 && nextSceneProgram_ < SCENE_PROGRAMS) CompileNextSceneProgram();
     return calls;
 }
 

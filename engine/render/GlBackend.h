@@ -18,7 +18,9 @@ class GlBackend {
     GlBackend(const GlBackend&) = delete;
     GlBackend& operator=(const GlBackend&) = delete;
 
-    // Compiles the shaders and makes the buffers; false with a log line when it cannot.
+    // Compiles the screen UI's shader and makes the buffers; false with a log line when it
+    // cannot. The scene's shaders are compiled one a frame from the second drawn frame on, or
+    // all at once by the first frame that draws a scene.
     bool Init();
     // Draws the plan, then the UI, into the current framebuffer; returns the number of draw calls.
     int Draw(const FramePlan& plan, const UiDrawList& ui);
@@ -33,6 +35,11 @@ class GlBackend {
     // The offscreen target the scene is drawn into when it is drawn smaller than the window.
     bool EnsureSceneTarget(int width, int height);
     void FreeSceneTarget();
+    // Compiles the next of the scene's shaders still to come; false once one fails (logged once,
+    // and from then on only the screen's UI is drawn).
+    bool CompileNextSceneProgram();
+    // True once every scene shader is compiled, compiling those still to come first.
+    bool SceneProgramsReady();
 
     uint64_t context_ = 0;
     uint32_t meshProgram_ = 0, meshCutProgram_ = 0, shadowProgram_ = 0, worldProgram_ = 0, screenProgram_ = 0;
@@ -42,6 +49,12 @@ class GlBackend {
     };
     // The mesh shader, and the same with the see-through window cut out of it.
     MeshUniforms meshU_{}, meshCutU_{};
+    static MeshUniforms MeshUniformsOf(uint32_t program);
+    // The mesh, see-through mesh, shadow and world UI shaders, compiled in that order.
+    static constexpr int SCENE_PROGRAMS = 4;
+    int nextSceneProgram_ = 0;
+    bool sceneProgramsFailed_ = false;
+    int framesDrawn_ = 0;
     int shadowViewProj_ = -1, worldViewProj_ = -1, worldTex_ = -1, screenSize_ = -1, screenTex_ = -1;
     uint32_t instanceVbo_ = 0;
     uint32_t shadowVao_ = 0, shadowQuadVbo_ = 0, shadowInstanceVbo_ = 0;

@@ -12,6 +12,7 @@
 #include "engine/platform/Platform.h"
 #include "game/core/Const.h"
 #include "game/core/GameManager.h"
+#include "game/dig/Level.h"
 #include "game/dig/LevelManager.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerController.h"
@@ -101,6 +102,16 @@ Routine SaveManager::Loading() {
         co_await HandOverLoadedSave();
     else
         StartNewGame();
+    // The helpers' ground is rebuilt here, one site a frame, rather than every site's at once in
+    // the first playable frame (a late game's four take about 90 ms).
+    for (size_t i = 0;; ++i) {
+        const LevelManager* before = LevelManager::instance();
+        if (!before || i >= before->activeLevelArea.size()) break;
+        co_await NextFrame();
+        LevelManager* levels = LevelManager::instance();
+        if (levels && i < levels->activeLevelArea.size() && levels->activeLevelArea[i])
+            levels->activeLevelArea[i]->PrepareNavigation();
+    }
     // The wait counts from the loading screen's first frame, the frames of the handover included.
     co_await WaitSeconds(std::max(0.0f, LOADING_SECONDS - (Time::time() - began)));
     Step(UIManager::instance(), "UIManager.ToggleLoadingScren(false)",

@@ -1,5 +1,7 @@
 #include "game/dig/Level.h"
 
+#include <utility>
+
 #include "engine/core/World.h"
 #include "engine/nav/NavMeshSurface.h"
 #include "engine/render/MeshRenderer.h"
@@ -71,7 +73,7 @@ Routine Level::StartUp() {
         if (myLevelIndex >= 0 && myLevelIndex < static_cast<int>(sites.size()))
             entries = sites[static_cast<size_t>(myLevelIndex)].aiShopSaveData;
     }
-    BakeMesh();
+    if (!std::exchange(navigationPrepared_, false)) BakeMesh();
     const auto& hired = myLevelData.levelAIData.unlockedList;
     for (size_t index = 0; index < hired.size(); ++index) {
         if (!hired[index]) continue;
@@ -132,6 +134,11 @@ void Level::BeingUnlocked() {
 void Level::BakeMesh() {
     for (NavMeshSurface* surface : myNav)
         if (surface) surface->BuildNavMesh();
+}
+
+void Level::PrepareNavigation() {
+    BakeMesh();
+    navigationPrepared_ = true;
 }
 
 void Level::HideUnlockSubmission() {

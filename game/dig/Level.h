@@ -56,6 +56,9 @@ class Level : public Component {
     // A newly created site opens its left side.
     void BeingUnlocked();
     void BakeMesh();
+    // Rebuilds the navigation ahead of StartLevel (behind the loading screen); StartLevel then
+    // keeps it instead of rebuilding it in the first playable frame.
+    void PrepareNavigation();
     void HideUnlockSubmission();
     void OnFinishMonument(int extraMultiplier);
 
@@ -75,6 +78,7 @@ class Level : public Component {
 
     int myLevelIndex = 0;
     float waitForSecond = 1.0f;  // between two spawned helpers
+    bool navigationPrepared_ = false;
     ObjectRef managerRef_;       // the level manager that built this site
 };
 

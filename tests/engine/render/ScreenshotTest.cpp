@@ -129,6 +129,43 @@ TEST_F(ScreenshotTest, ColouredBoxesShadowsLinesAndUiLandWhereTheCameraSaysTheyA
     EXPECT_TRUE(Renderer::WritePng(dir + "/scene.png", width, height, pixels));
 }
 
+// A splash draws frames without a scene first; the scene that follows draws whole, whatever
+// frame it comes in.
+TEST_F(ScreenshotTest, ASceneAfterFramesWithoutOneDrawsWhole) {
+    for (int frames : {1, 2, 3, 8}) {
+        // A renderer of its own each time, as a game's start makes one.
+        renderer->DetachContext();
+        ASSERT_TRUE(renderer->AttachContext());
+        camera->gameObject()->SetActive(false);
+        for (int i = 0; i < frames; ++i) Draw();
+        camera->gameObject()->SetActive(true);
+        const Color ground(0.9f, 0.85f, 0.7f, 1);
+        MeshRenderer* plane = Add(PrimitiveType::Plane, Vec3(0), ShaderKind::Unlit, ground, Vec3(30, 1, 30));
+        MeshRenderer* box = Add(PrimitiveType::Box, Vec3(-2, 0.5f, 0), ShaderKind::Unlit, Colors::RED);
+        MeshRenderer* ball = Add(PrimitiveType::Sphere, Vec3(0, 1.6f, -3), ShaderKind::Lit, Colors::WHITE);
+        ball->castShadows = true;
+        renderer->shadowGround = [](const Vec3&, float& y) {
+            y = 0;
+            return true;
+        };
+        GameObject* lineGo = world.CreateObject("Line");
+        auto* line = lineGo->AddComponent<LineRenderer>();
+        const Vec3 pts[2] = {{-3, 0.05f, 6}, {3, 0.05f, 6}};
+        line->SetPositions(pts);
+        line->SetWidth(0.4f);
+        line->SetColor(Color(1, 0, 1, 1));
+        Draw();
+        ExpectColor(At(2, 2), Color(0.2f, 0.3f, 0.4f, 1), "background");
+        ExpectColor(AtWorld(Vec3(-2, 1.0f, 0)), Colors::RED, "red box");
+        ExpectColor(AtWorld(Vec3(5, 0, -5)), ground, "bare ground");
+        EXPECT_LT(AtWorld(Vec3(0, 0, -3)).r, ground.r - 0.2f) << "the ball's shadow, after " << frames;
+        ExpectColor(AtWorld(Vec3(-2.5f, 0.05f, 6)), Color(1, 0, 1, 1), "the line");
+        for (GameObject* go : {plane->gameObject(), box->gameObject(), ball->gameObject(), lineGo})
+            world.Destroy(go);
+        Draw();
+    }
+}
+
 TEST_F(ScreenshotTest, TheSeeThroughWindowCutsTheSlabOverTheTargetAndOnlyThere) {
     // A red box under a blue slab that hides it from the camera, and a green box hidden under
     // the slab away from the line of sight.
@@ -227,9 +264,9 @@ TEST_F(ScreenshotTest, AWorldCanvasDrawnOnTopShowsThroughWhatStandsInFrontOfIt) 
     auto tag = [&](const char* name, const Vec3& at, const Color& color, bool onTop) {
         GameObject* go = world.CreateObject(name);
         auto* canvas = go->AddComponent<Canvas>();
-        canvas->renderMode = Canvas::RenderMode::WorldSpace;
+        canvas->SetRenderMode(Canvas::RenderMode::WorldSpace);
         canvas->drawOnTop = onTop;
-        RectTransform::Of(go)->sizeDelta = Vec2(100, 100);
+        RectTransform::Of(go)->SetSizeDelta(Vec2(100, 100));
         go->transform()->SetPosition(at);
         go->transform()->SetRotation(camera->transform()->rotation());
         go->transform()->SetLocalScale(Vec3(0.01f));

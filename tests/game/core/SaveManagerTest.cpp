@@ -18,6 +18,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "engine/nav/NavMeshSurface.h"
 #include "engine/platform/Platform.h"
 #include "engine/services/FakeHaptics.h"
 #include "engine/ui/Image.h"
@@ -212,6 +213,41 @@ TEST_F(SaveScene, AFourSiteSaveRebuildsOneSiteAFrameBehindTheLoadingScreenAndLos
     EXPECT_FALSE(GameManager::instance()->loadComplete()) << "the wait counts from the first frame";
     world->Step(DT);
     EXPECT_TRUE(GameManager::instance()->loadComplete());
+}
+
+TEST_F(SaveScene, EverySitesWalkableGroundIsBuiltBehindTheLoadingScreen) {
+    struct Case {
+        const char* name;
+        int sites;  // 0: no save, a new game
+    } cases[] = {{"new game", 0}, {"four sites", 4}};
+    for (const Case& c : cases) {
+        ClearDataDir();
+        if (c.sites > 0) WriteFile(path(), SaveWithSites(c.sites).ToJson());
+        StartGame();
+        // The sites whose ground is not built yet, as the frame's picture shows them.
+        auto unbuilt = [] {
+            std::vector<int> missing;
+            for (Level* site : LevelManager::instance()->activeLevelArea)
+                for (NavMeshSurface* ground : site->myNav)
+                    if (!ground->hasData()) missing.push_back(site->levelIndex());
+            return missing;
+        };
+        std::vector<int> unbuiltBehindTheLoadingScreen;
+        for (int frame = 0; frame < 200 && !GameManager::instance()->loadComplete(); ++frame) {
+            unbuiltBehindTheLoadingScreen = unbuilt();
+            world->Step(DT);
+        }
+        ASSERT_TRUE(GameManager::instance()->loadComplete()) << c.name;
+        LevelManager& sites = *LevelManager::instance();
+        ASSERT_EQ(sites.activeLevelArea.size(), static_cast<size_t>(std::max(1, c.sites))) << c.name;
+        for (Level* site : sites.activeLevelArea) ASSERT_FALSE(site->myNav.empty()) << c.name;
+        EXPECT_EQ(unbuiltBehindTheLoadingScreen, std::vector<int>{})
+            << c.name << ": in the loading's last frame";
+        for (Level* site : sites.activeLevelArea)
+            for (NavMeshSurface* ground : site->myNav)
+                EXPECT_TRUE(ground->hasData())
+                    << c.name << ", site " << site->levelIndex() << " once playing";
+    }
 }
 
 TEST_F(SaveScene, HelperRecordsOfSixAndTwoSlotsLoadAsFourWithoutRepair) {
