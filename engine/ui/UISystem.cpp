@@ -148,7 +148,15 @@ void UISystem::Layout() {
         } else if (c->faceCamera && cam) {
             FaceCamera(c, eye, up);
         }
-        LayOut(c);
+    }
+    // With no shape set, no tree changed and no canvas come or gone since the last layout,
+    // every canvas is laid out as it stands.
+    if (layoutShape_ != RectTransform::shapeCounter_ || layoutStructure_ != Transform::lastStructureStamp() ||
+        layoutCanvases_ != canvasesVersion_) {
+        layoutShape_ = RectTransform::shapeCounter_;
+        layoutStructure_ = Transform::lastStructureStamp();
+        layoutCanvases_ = canvasesVersion_;
+        for (Canvas* c : roots) LayOut(c);
     }
     layoutRoots_.swap(roots);
 }

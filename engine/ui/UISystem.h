@@ -98,6 +98,11 @@ class UISystem : public Subsystem {
     mutable uint64_t rootsStructure_ = 0;
     mutable bool rootsKnown_ = false;
     uint64_t canvasesVersion_ = 0;
+    // What the last layout of every canvas saw: the shape counter, the latest structure stamp
+    // and the canvases' version.
+    uint64_t layoutShape_ = 0;
+    uint64_t layoutStructure_ = 0;
+    uint64_t layoutCanvases_ = ~uint64_t(0);
     std::vector<FloatingJoystick*> joysticks_;
     UiDrawList drawList_;
     bool drawListFresh_ = false;

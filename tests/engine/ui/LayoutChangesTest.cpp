@@ -20,6 +20,7 @@ namespace {
 // first; then something changes and one more frame runs.
 struct Scene {
     World* world;
+    Canvas* canvas;
     CanvasScaler* scaler;
     RectTransform* panel;
     RectTransform* box;
@@ -88,6 +89,15 @@ const ChangeCase CHANGE_CASES[] = {
      },
      {300, 225},
      {40, 20}},
+    {"the canvas is switched on again after the panel grew",
+     [](Scene& s) {
+         s.canvas->SetEnabled(false);
+         s.panel->SetSizeDelta(Vec2(300, 200));
+         s.world->Step(1.0f / 60.0f);
+         s.canvas->SetEnabled(true);
+     },
+     {300, 225},
+     {40, 20}},
     // In the corner panel (0..120 x 0..60): the box's lower-left corner at (70, 35).
     {"the box moves to the other panel",
      [](Scene& s) { s.box->transform()->SetParent(s.corner->transform(), false); },
@@ -112,7 +122,7 @@ TEST_P(LayoutChange, ShowsAfterTheNextFrame) {
     for (int i = 0; i < 3; ++i) Step();
     ASSERT_EQ(Vec2(badge->transform()->position()), Vec2(250, 175));
 
-    Scene scene{&world, scaler, panel, box, badge, corner};
+    Scene scene{&world, canvas, scaler, panel, box, badge, corner};
     c.change(scene);
     Step();
     EXPECT_EQ(Vec2(badge->transform()->position()), c.badgeAt);
