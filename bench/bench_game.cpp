@@ -25,8 +25,14 @@
 //   0.434M -> 0.418M the way left and a search for a link's start only where the agent's
 //                   corridor changed, rig joints held still left alone, the camera's zone found
 //                   once a frame (navigation 64k -> 55k, late update 20k -> 16k, rigs 38k -> 36k)
-// The rest of /1: Bullet's step with sixteen dynamic helpers digging (~150k), the UI layout
-// twice a frame (~100k), navigation (~65k), the helpers' and pets' rigs (~40k). A helper finishing a layer bakes the pit's surface again, a frame of
+//   0.418M -> 0.333M the UI layout places again only what changed and passes over subtrees
+//                   where nothing did; the root canvases' sorted list kept while no canvas or
+//                   tree changed (the layout 99.5k -> 15.3k a frame; main of 11:50 without and with)
+//   0.333M -> 0.324M bones lying in the pit out of the frame's Update calls (the components'
+//                   Update 23k -> 13k a frame)
+// The rest of /1: Bullet's step with sixteen dynamic helpers digging (~150k), navigation
+// (~55k), the helpers' and pets' rigs (~40k), the UI layout twice a frame (~15k). A helper
+// finishing a layer bakes the pit's surface again, a frame of
 // its own (bench_dig); `median_us` leaves those out, the mean carries them.
 //
 // Repeatable figures come from instruction counts rather than this machine's noisy clock:

@@ -406,7 +406,7 @@ GameObject* BuildCharacter(World& world, const Vec3& position, const CharacterTu
 FloatingJoystick* BuildJoystick(World& world) {
     GameObject* canvasGo = world.CreateObject("JoystickCanvas");
     auto* canvas = canvasGo->AddComponent<Canvas>();
-    canvas->sortingOrder = -10;  // under the HUD: its buttons take presses first
+    canvas->SetSortingOrder(-10);  // under the HUD: its buttons take presses first
     auto* scaler = canvasGo->AddComponent<CanvasScaler>();
     scaler->referenceResolution = Vec2(1080, 1920);
     scaler->matchWidthOrHeight = 0.5f;

@@ -152,9 +152,9 @@ Transform* WorldCanvas(World& w, const char* name, Transform* parent, const Vec3
                        bool faceCamera) {
     GameObject* go = Empty(w, name, parent, at);
     auto* canvas = go->AddComponent<Canvas>();
-    canvas->renderMode = Canvas::RenderMode::WorldSpace;
+    canvas->SetRenderMode(Canvas::RenderMode::WorldSpace);
     canvas->faceCamera = faceCamera;
-    RectTransform::Of(go)->sizeDelta = size;
+    RectTransform::Of(go)->SetSizeDelta(size);
     go->transform()->SetLocalScale(Vec3(CANVAS_SCALE));
     return go->transform();
 }

@@ -274,8 +274,8 @@ Text* DepthSign(World& w, Transform* site) {
     Visual(w, "Post", post->transform(), {0.0f, 1.0f, 0.0f}, {0.25f, 2.0f, 0.25f}, Looks().darkWood);
     Visual(w, "Board", post->transform(), {0.0f, 2.3f, 0.0f}, {3.2f, 0.9f, 0.15f}, Looks().wood);
     GameObject* canvasGo = Empty(w, "DepthCanvas", post->transform(), {0.0f, 2.3f, -0.1f});
-    canvasGo->AddComponent<Canvas>()->renderMode = Canvas::RenderMode::WorldSpace;
-    RectTransform::Of(canvasGo)->sizeDelta = Vec2(300, 80);
+    canvasGo->AddComponent<Canvas>()->SetRenderMode(Canvas::RenderMode::WorldSpace);
+    RectTransform::Of(canvasGo)->SetSizeDelta(Vec2(300, 80));
     canvasGo->transform()->SetLocalScale(Vec3(0.01f));
     auto* label = Empty(w, "Depth", canvasGo->transform())->AddComponent<Text>();
     RectTransform::Of(label->gameObject())->Place(Vec2(0.5f), Vec2(0.0f), Vec2(300, 80));
@@ -289,7 +289,7 @@ Text* DepthSign(World& w, Transform* site) {
 Image* FlashImage(World& w, Transform* site) {
     GameObject* canvasGo = Empty(w, "FlashCanvas", site);
     auto* canvas = canvasGo->AddComponent<Canvas>();
-    canvas->sortingOrder = 5;  // over the world, under the HUD
+    canvas->SetSortingOrder(5);  // over the world, under the HUD
     canvasGo->AddComponent<CanvasScaler>();
     auto* image = Empty(w, "NextLevelFlash", canvasGo->transform())->AddComponent<Image>();
     RectTransform::Of(image->gameObject())->Stretch();

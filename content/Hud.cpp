@@ -93,8 +93,8 @@ Text* Counter(World& world, const char* name, Transform* parent, Vec2 pos, const
 
 GameObject* WorldCanvas(World& world, const char* name, Transform* parent, Vec2 size, float scale) {
     GameObject* go = world.CreateObject(name, parent);
-    go->AddComponent<Canvas>()->renderMode = Canvas::RenderMode::WorldSpace;
-    RectTransform::Of(go)->sizeDelta = size;
+    go->AddComponent<Canvas>()->SetRenderMode(Canvas::RenderMode::WorldSpace);
+    RectTransform::Of(go)->SetSizeDelta(size);
     go->transform()->SetLocalScale(Vec3(scale));
     return go;
 }
@@ -102,7 +102,7 @@ GameObject* WorldCanvas(World& world, const char* name, Transform* parent, Vec2 
 // A screen-space canvas over everything, laid out for the reference phone.
 Transform* OverlayCanvas(World& world, const char* name, int order, std::vector<CanvasScaler*>* scalers) {
     GameObject* canvasGo = world.CreateObject(name);
-    canvasGo->AddComponent<Canvas>()->sortingOrder = order;
+    canvasGo->AddComponent<Canvas>()->SetSortingOrder(order);
     auto* scaler = canvasGo->AddComponent<CanvasScaler>();
     scaler->referenceResolution = REFERENCE;
     scaler->matchWidthOrHeight = DEFAULT_MATCH;
@@ -149,7 +149,7 @@ TemplateRef FloatingTextTemplate() {
 TemplateRef CoinIconTemplate() {
     return std::make_shared<const Template>([](Transform* parent) {
         GameObject* coin = World::Current()->CreateObject("CoinIcon", parent);
-        RectTransform::Of(coin)->sizeDelta = Vec2(72);
+        RectTransform::Of(coin)->SetSizeDelta(Vec2(72));
         auto* image = coin->AddComponent<Image>();
         image->sprite = SpriteRegistry::Find(ICON_GOLD);
         image->raycastTarget = false;
@@ -174,7 +174,7 @@ void BuildHud(World& world, game::UIManager& ui) {
     EnsureIcons();
 
     GameObject* canvasGo = world.CreateObject("InGameCanvas");
-    canvasGo->AddComponent<Canvas>()->sortingOrder = 10;
+    canvasGo->AddComponent<Canvas>()->SetSortingOrder(10);
     auto* scaler = canvasGo->AddComponent<CanvasScaler>();
     scaler->referenceResolution = REFERENCE;
     scaler->matchWidthOrHeight = DEFAULT_MATCH;

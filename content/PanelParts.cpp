@@ -74,7 +74,7 @@ RectTransform* Shade(World& w, Transform* canvas) {
 
 Transform* PanelCanvas(World& w, const char* name, int order, game::UIManager& ui) {
     GameObject* go = w.CreateObject(name);
-    go->AddComponent<Canvas>()->sortingOrder = order;
+    go->AddComponent<Canvas>()->SetSortingOrder(order);
     auto* scaler = go->AddComponent<CanvasScaler>();
     scaler->referenceResolution = REFERENCE;
     scaler->matchWidthOrHeight = 0.5f;

@@ -26,6 +26,12 @@ class Component {
     inline Transform* transform() const;
     bool enabled() const { return enabled_; }
     void SetEnabled(bool enabled);
+    // Stops or resumes the frame's Update calls for a component with nothing to do for a while
+    // (a bone lying in the pit until it is sent flying), so the frame does not visit it. Resumed,
+    // it is called again in its place in the frame's order: this very frame when that place is
+    // still to come. Other calls (Start, LateUpdate, events) are not affected.
+    void PauseUpdate(bool paused);
+    bool updatePaused() const { return updatePaused_; }
     inline bool isActiveAndEnabled() const;
     // True once Destroy was called on the component or its object.
     inline bool destroyed() const;
@@ -76,6 +82,7 @@ class Component {
     bool updates_ = true;
     bool lateUpdates_ = true;
     bool queuedStart_ = false;  // in the world's list of components waiting for Start
+    bool updatePaused_ = false;  // left out of the world's list of components to update
     uint64_t order_ = 0;        // registration order: the order of the frame's calls
 };
 

@@ -69,6 +69,10 @@ void Component::SetEnabled(bool e) {
         gameObject_->world()->DeactivateComponent(this);
 }
 
+void Component::PauseUpdate(bool paused) {
+    if (gameObject_) gameObject_->world()->PauseUpdate(this, paused);
+}
+
 bool Component::CompareTag(std::string_view tag) const { return gameObject_->CompareTag(tag); }
 
 RoutineHandle Component::StartCoroutine(Routine routine) {

@@ -38,6 +38,7 @@ void Transform::SetRotation(const Quat& q) {
 
 void Transform::TouchStructure() {
     const uint64_t s = ++stampCounter_;
+    lastStructureStamp_ = s;
     for (Transform* t = this; t; t = t->parent_) t->structureStamp_ = s;
 }
 

@@ -82,6 +82,8 @@ public:
     uint64_t structureStamp() const { return structureStamp_; }
     // Stamps this transform and every parent above it with a new structure stamp.
     void TouchStructure();
+    // The latest structure stamp taken anywhere: while it holds, no tree changed its shape.
+    static uint64_t lastStructureStamp() { return lastStructureStamp_; }
 
     Transform* parent() const { return parent_; }
     Transform* root();
@@ -108,6 +110,7 @@ private:
     }
 
     static inline uint64_t stampCounter_ = 0;
+    static inline uint64_t lastStructureStamp_ = 0;
     GameObject* gameObject_;
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;

@@ -133,12 +133,43 @@ void World::StartComponents(uint64_t orderLimit) {
 
 void World::UpdateComponents() {
     // Components added from here on get their Start and Update from the next frame.
-    const size_t n = updaters_.size();
+    updateEnd_ = updaters_.size();
+    updateOrderLimit_ = nextOrder_;
     StartComponents(nextOrder_);
-    for (size_t i = 0; i < n; ++i) {
-        Component* c = updaters_[i];
-        if (c && c->started_ && !c->destroyed_ && Live(c, c->gameObject_)) c->Update();
+    for (updating_ = 0; updating_ < updateEnd_; ++updating_) {
+        Component* c = updaters_[updating_];
+        if (c && c->started_ && !c->destroyed_ && Live(c, c->gameObject_)) {
+            updatingOrder_ = c->order_;
+            c->Update();
+        }
     }
+    updating_ = NOT_UPDATING;
+}
+
+void World::PauseUpdate(Component* c, bool paused) {
+    if (!c->updates_ || c->updatePaused_ == paused || (!paused && c->destroyed_)) return;
+    c->updatePaused_ = paused;
+    if (paused) {
+        auto it = std::find(updaters_.begin(), updaters_.end(), c);
+        if (it != updaters_.end()) {
+            *it = nullptr;
+            holes_ = true;
+        }
+        return;
+    }
+    // Back in registration order (the list keeps it; cleared slots aside).
+    auto it = std::find_if(updaters_.begin(), updaters_.end(),
+                           [c](const Component* k) { return k && k->order_ > c->order_; });
+    size_t at = static_cast<size_t>(it - updaters_.begin());
+    // Its turn this frame has passed when it is not after the component being called (which may
+    // be itself, resumed from its own Update): it goes before that slot, and waits for the next
+    // frame. Only cleared slots can lie between.
+    if (updating_ != NOT_UPDATING && c->order_ <= updatingOrder_) at = std::min(at, updating_);
+    updaters_.insert(updaters_.begin() + static_cast<std::ptrdiff_t>(at), c);
+    if (updating_ == NOT_UPDATING) return;
+    if (at <= updating_) ++updating_;
+    // Later in the order it is called this frame, unless it arrived during this frame.
+    if (c->order_ < updateOrderLimit_) ++updateEnd_;
 }
 
 void World::LateUpdateComponents() {

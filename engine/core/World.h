@@ -148,6 +148,7 @@ class World {
     void RegisterComponent(Component* c);
     void ActivateComponent(Component* c);    // Awake if needed, then OnEnable
     void DeactivateComponent(Component* c);  // OnDisable if enabled
+    void PauseUpdate(Component* c, bool paused);  // see Component::PauseUpdate
 
   private:
     struct RoutineEntry {
@@ -190,6 +191,13 @@ class World {
     // The components with an Update / a LateUpdate of their own, in the same order.
     std::vector<Component*> updaters_;
     std::vector<Component*> lateUpdaters_;
+    // While the frame's Update calls run: the slot being called, the end of the frame's run and
+    // the registration order from which components wait for the next frame.
+    static constexpr size_t NOT_UPDATING = static_cast<size_t>(-1);
+    size_t updating_ = NOT_UPDATING;
+    size_t updateEnd_ = 0;
+    uint64_t updateOrderLimit_ = 0;
+    uint64_t updatingOrder_ = 0;  // the registration order of the component being called
     // Components that may be due a Start (woken and enabled since), and the frame's queue of
     // them by registration order.
     std::vector<Component*> toStart_;

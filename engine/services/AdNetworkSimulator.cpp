@@ -332,10 +332,10 @@ void AdNetworkSimulator::BuildOverlay(World& world) {
 
     // The banner: a strip along the bottom edge.
     auto* strip = RectTransform::Of(world.CreateObject("BannerAdvert", overlay_->transform()));
-    strip->anchorMin = Vec2(0, 0);
-    strip->anchorMax = Vec2(1, 0);
-    strip->pivot = Vec2(0.5f, 0);
-    strip->sizeDelta = Vec2(0, BANNER_HEIGHT);
+    strip->SetAnchorMin(Vec2(0, 0));
+    strip->SetAnchorMax(Vec2(1, 0));
+    strip->SetPivot(Vec2(0.5f, 0));
+    strip->SetSizeDelta(Vec2(0, BANNER_HEIGHT));
     strip->SetAnchoredPosition(Vec2(0.0f));
     strip->gameObject()->AddComponent<Image>()->color = Color(0.15f, 0.45f, 0.85f, 1);
     Label(world, "BannerText", strip->transform(), Vec2(0.5f), Vec2(0.0f), Vec2(1000, BANNER_HEIGHT), 44,

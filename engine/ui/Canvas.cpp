@@ -8,8 +8,32 @@
 
 namespace bf {
 
+void Canvas::FindParts() const {
+    if (rect_ && partsStamp_ == transform()->structureStamp()) return;
+    rect_ = RectTransform::Of(gameObject());  // a new one takes a new stamp
+    scaler_ = GetComponent<CanvasScaler>();
+    partsStamp_ = transform()->structureStamp();
+}
+
+void Canvas::SetRenderMode(RenderMode mode) {
+    if (mode == renderMode_) return;
+    renderMode_ = mode;
+    OrderChanged();
+}
+
+void Canvas::SetSortingOrder(int order) {
+    if (order == sortingOrder_) return;
+    sortingOrder_ = order;
+    OrderChanged();
+}
+
+void Canvas::OrderChanged() const {
+    if (auto* ui = gameObject()->world()->TryGet<UISystem>()) ui->CanvasOrderChanged();
+}
+
 RectTransform* Canvas::rectTransform() const {
-    return RectTransform::Of(gameObject());
+    FindParts();
+    return rect_;
 }
 
 bool Canvas::isRootCanvas() const {
@@ -26,8 +50,9 @@ bool Canvas::isRootCanvas() const {
 }
 
 float Canvas::scaleFactor() const {
-    if (renderMode == RenderMode::WorldSpace) return 1.0f;
-    auto* scaler = GetComponent<CanvasScaler>();
+    if (renderMode_ == RenderMode::WorldSpace) return 1.0f;
+    FindParts();
+    const CanvasScaler* scaler = scaler_;
     if (!scaler || !scaler->enabled()) return 1.0f;
     return scaler->ScaleFor(Vec2(static_cast<float>(Screen::width), static_cast<float>(Screen::height)));
 }

@@ -8,6 +8,8 @@
 
 namespace bf {
 
+class CanvasScaler;
+
 // The root of a tree of UI elements.
 //
 // ScreenSpace: drawn over the 3D scene. The canvas covers the screen; its units are screen
@@ -27,8 +29,10 @@ class Canvas : public Component {
   public:
     enum class RenderMode { ScreenSpace, WorldSpace };
 
-    RenderMode renderMode = RenderMode::ScreenSpace;
-    int sortingOrder = 0;
+    RenderMode renderMode() const { return renderMode_; }
+    void SetRenderMode(RenderMode mode);
+    int sortingOrder() const { return sortingOrder_; }
+    void SetSortingOrder(int order);
     bool faceCamera = false;
     // World space: drawn over the scene instead of depth-tested against it, so nothing that
     // stands in front of it (a wall, a building) hides it; for a tag that must always be read.
@@ -53,15 +57,35 @@ class Canvas : public Component {
 
   private:
     friend class UISystem;
+    // Its own RectTransform and scaler, looked for again when its object's structure stamp moves
+    // (a component added or removed takes a new one).
+    void FindParts() const;
+    // The world's UI sorts its canvases again.
+    void OrderChanged() const;
+    RenderMode renderMode_ = RenderMode::ScreenSpace;
+    int sortingOrder_ = 0;
+    mutable RectTransform* rect_ = nullptr;
+    mutable CanvasScaler* scaler_ = nullptr;
+    mutable uint64_t partsStamp_ = 0;
     // The layout's walk of the tree, kept while the tree's structure stamp holds: the active
-    // elements top-down, each with the index of its parent element (-1: its parent is not one).
+    // elements top-down, each with the index of its parent element (-1: its parent is not one)
+    // and the index just past its subtree.
     struct Element {
         RectTransform* rect;
         int parent;
+        size_t end;
     };
     std::vector<Element> elements_;
+    // As of the last layout: each element's rectangle, whether it came out different then, the
+    // shape stamp the layout saw everything up to, and the rectangle of an element above the
+    // canvas that holds it.
     std::vector<Rect> rects_;
+    std::vector<uint8_t> moved_;
     uint64_t elementsStamp_ = 0;
+    uint64_t laidOutStamp_ = 0;
+    Rect outerRect_;
+    RectTransform* outer_ = nullptr;
+    uint64_t outerStamp_ = 0;
     // Whether it is a root canvas, as of the structure stamp of the top of its tree.
     mutable const Transform* rootCheckTop_ = nullptr;
     mutable uint64_t rootCheckStamp_ = 0;

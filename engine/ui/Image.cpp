@@ -32,7 +32,7 @@ Vec2 RayToEdge(const Rect& r, Vec2 c, float degrees) {
 void Image::SetNativeSize() {
     if (!sprite) return;
     Vec2 px = SpritePixels(*sprite);
-    if (px.x > 0 && px.y > 0) rectTransform()->sizeDelta = px;
+    if (px.x > 0 && px.y > 0) rectTransform()->SetSizeDelta(px);
 }
 
 Rect Image::drawRect() const {
@@ -46,7 +46,7 @@ Rect Image::drawRect() const {
         size.x = size.y * spriteAspect;
     else
         size.y = size.x / spriteAspect;
-    return Rect{r.min + (r.size - size) * rectTransform()->pivot, size};
+    return Rect{r.min + (r.size - size) * rectTransform()->pivot(), size};
 }
 
 void Image::Populate(UIMesh& mesh) const {

@@ -15,6 +15,39 @@ RectTransform* RectTransform::Of(GameObject* go) {
     return go->AddComponent<RectTransform>();
 }
 
+void RectTransform::ShapeChanged() {
+    const uint64_t s = ++shapeCounter_;
+    shapeStamp_ = s;
+    subtreeShapeStamp_ = s;
+    for (Transform* t = transform()->parent(); t; t = t->parent())
+        if (auto* r = t->gameObject()->GetComponent<RectTransform>()) r->subtreeShapeStamp_ = s;
+}
+
+void RectTransform::SetAnchorMin(Vec2 v) {
+    if (v == anchorMin_) return;
+    anchorMin_ = v;
+    ShapeChanged();
+}
+void RectTransform::SetAnchorMax(Vec2 v) {
+    if (v == anchorMax_) return;
+    anchorMax_ = v;
+    ShapeChanged();
+}
+void RectTransform::SetAnchors(Vec2 v) {
+    SetAnchorMin(v);
+    SetAnchorMax(v);
+}
+void RectTransform::SetPivot(Vec2 v) {
+    if (v == pivot_) return;
+    pivot_ = v;
+    ShapeChanged();
+}
+void RectTransform::SetSizeDelta(Vec2 v) {
+    if (v == sizeDelta_) return;
+    sizeDelta_ = v;
+    ShapeChanged();
+}
+
 Rect RectTransform::rect() const {
     Vec2 parentSize(0.0f);
     if (RectTransform* p = parentRect()) parentSize = p->rect().size;
@@ -22,8 +55,8 @@ Rect RectTransform::rect() const {
 }
 
 Rect RectTransform::RectIn(Vec2 parentSize) const {
-    Vec2 size = parentSize * (anchorMax - anchorMin) + sizeDelta;
-    return Rect{-size * pivot, size};
+    Vec2 size = parentSize * (anchorMax_ - anchorMin_) + sizeDelta_;
+    return Rect{-size * pivot_, size};
 }
 
 Vec2 RectTransform::AnchorReference() const {
@@ -32,7 +65,7 @@ Vec2 RectTransform::AnchorReference() const {
 }
 
 Vec2 RectTransform::AnchorReferenceIn(const Rect& pr) const {
-    return pr.min + pr.size * (anchorMin + (anchorMax - anchorMin) * pivot);
+    return pr.min + pr.size * (anchorMin_ + (anchorMax_ - anchorMin_) * pivot_);
 }
 
 void RectTransform::Pull() const {
@@ -112,36 +145,38 @@ void RectTransform::SetAnchoredPosition3D(Vec3 p) {
 
 void RectTransform::SetOffsetMin(Vec2 v) {
     Vec2 delta = v - offsetMin();
-    sizeDelta -= delta;
-    SetAnchoredPosition(anchoredPosition() + delta * (Vec2(1.0f) - pivot));
+    SetSizeDelta(sizeDelta_ - delta);
+    SetAnchoredPosition(anchoredPosition() + delta * (Vec2(1.0f) - pivot_));
 }
 
 void RectTransform::SetOffsetMax(Vec2 v) {
     Vec2 delta = v - offsetMax();
-    sizeDelta += delta;
-    SetAnchoredPosition(anchoredPosition() + delta * pivot);
+    SetSizeDelta(sizeDelta_ + delta);
+    SetAnchoredPosition(anchoredPosition() + delta * pivot_);
 }
 
 void RectTransform::SetSizeWithCurrentAnchors(int axis, float size) {
     Vec2 parentSize(0.0f);
     if (RectTransform* p = parentRect()) parentSize = p->rect().size;
     int i = axis == 0 ? 0 : 1;
-    sizeDelta[i] = size - parentSize[i] * (anchorMax[i] - anchorMin[i]);
+    Vec2 d = sizeDelta_;
+    d[i] = size - parentSize[i] * (anchorMax_[i] - anchorMin_[i]);
+    SetSizeDelta(d);
     Sync();
 }
 
 void RectTransform::Place(Vec2 anchor, Vec2 anchoredPos, Vec2 size, Vec2 pivotPoint) {
-    anchorMin = anchorMax = anchor;
-    pivot = pivotPoint;
-    sizeDelta = size;
+    SetAnchors(anchor);
+    SetPivot(pivotPoint);
+    SetSizeDelta(size);
     SetAnchoredPosition(anchoredPos);
 }
 
 void RectTransform::Stretch(Vec2 insetMin, Vec2 insetMax) {
-    anchorMin = Vec2(0.0f);
-    anchorMax = Vec2(1.0f);
-    sizeDelta = -(insetMin + insetMax);
-    SetAnchoredPosition(insetMin * (Vec2(1.0f) - pivot) - insetMax * pivot);
+    SetAnchorMin(Vec2(0.0f));
+    SetAnchorMax(Vec2(1.0f));
+    SetSizeDelta(-(insetMin + insetMax));
+    SetAnchoredPosition(insetMin * (Vec2(1.0f) - pivot_) - insetMax * pivot_);
 }
 
 std::array<Vec3, 4> RectTransform::GetWorldCorners() const {

@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <cstdint>
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
@@ -28,14 +29,22 @@ struct Rect {
 // The Transform stays the truth for rotation and scale, and holds the derived local position
 // (anchor reference point + anchored position). Moving the Transform directly (a tween, a
 // SetPosition) is taken back into the anchored position at the next sync, so both ways of
-// moving an element work. The layout pass (UISystem) re-applies every frame, so a parent's
-// new size moves anchored children the way their anchors say.
+// moving an element work. The layout pass (UISystem) runs every frame and places again what
+// a changed rectangle moves: a parent's new size moves anchored children the way their
+// anchors say. A change of the anchors, the pivot or the size stamps the element and every
+// element above it, so the pass passes over subtrees where nothing changed.
 class RectTransform final : public Component {
   public:
-    Vec2 anchorMin{0.5f};
-    Vec2 anchorMax{0.5f};
-    Vec2 pivot{0.5f};
-    Vec2 sizeDelta{100.0f};
+    const Vec2& anchorMin() const { return anchorMin_; }
+    const Vec2& anchorMax() const { return anchorMax_; }
+    const Vec2& pivot() const { return pivot_; }
+    const Vec2& sizeDelta() const { return sizeDelta_; }
+    void SetAnchorMin(Vec2 v);
+    void SetAnchorMax(Vec2 v);
+    // Both anchors at one point of the parent.
+    void SetAnchors(Vec2 v);
+    void SetPivot(Vec2 v);
+    void SetSizeDelta(Vec2 v);
 
     Vec2 anchoredPosition() const;
     void SetAnchoredPosition(Vec2 p);
@@ -47,8 +56,8 @@ class RectTransform final : public Component {
     Rect rect() const;
     Vec2 size() const { return rect().size; }
     // Offsets of the lower-left and upper-right corners from their anchors.
-    Vec2 offsetMin() const { return anchoredPosition() - sizeDelta * pivot; }
-    Vec2 offsetMax() const { return anchoredPosition() + sizeDelta * (Vec2(1.0f) - pivot); }
+    Vec2 offsetMin() const { return anchoredPosition() - sizeDelta_ * pivot_; }
+    Vec2 offsetMax() const { return anchoredPosition() + sizeDelta_ * (Vec2(1.0f) - pivot_); }
     void SetOffsetMin(Vec2 v);
     void SetOffsetMax(Vec2 v);
     // Sets the width (axis 0) or height (axis 1) the rectangle has under its current anchors.
@@ -79,6 +88,10 @@ class RectTransform final : public Component {
     void OnEnable() override;
 
   private:
+    friend class UISystem;
+    // Stamps this element's shape, and the subtrees above it, as changed.
+    void ShapeChanged();
+
     Vec2 AnchorReference() const;
     Vec2 AnchorReferenceIn(const Rect& parentRect) const;
     Rect RectIn(Vec2 parentSize) const;
@@ -90,6 +103,16 @@ class RectTransform final : public Component {
     mutable Vec3 written_{0.0f};     // the local position this component last wrote
     mutable Vec2 writtenRef_{0.0f};  // the anchor reference it was written with
     mutable bool synced_ = false;
+
+    Vec2 anchorMin_{0.5f};
+    Vec2 anchorMax_{0.5f};
+    Vec2 pivot_{0.5f};
+    Vec2 sizeDelta_{100.0f};
+    // Change stamps from one ever-growing counter: the last change of this element's anchors,
+    // pivot or size, and the last one anywhere in its subtree (this element included).
+    static inline uint64_t shapeCounter_ = 0;
+    uint64_t shapeStamp_ = ++shapeCounter_;
+    uint64_t subtreeShapeStamp_ = shapeStamp_;
 };
 
 }  // namespace bf

@@ -72,7 +72,7 @@ void Text::Populate(UIMesh& mesh) const {
     // Raster at about the size the text has on screen; world-space text has no fixed size on
     // screen, so it uses one generous size.
     Canvas* canvas = Canvas::RootOf(gameObject());
-    bool inWorld = canvas && canvas->renderMode == Canvas::RenderMode::WorldSpace;
+    bool inWorld = canvas && canvas->renderMode() == Canvas::RenderMode::WorldSpace;
     float pixelsPerUnit = std::abs(transform()->lossyScale().y);
     for (const TextLayout::PlacedSprite& s : r.sprites) {
         SpriteRef sprite = SpriteRegistry::Find(s.name);

@@ -15,7 +15,7 @@ namespace bf::UIBuild {
 GameObject* Overlay(World& world, const char* name, int sortingOrder) {
     GameObject* go = world.CreateObject(name);
     world.DontDestroyOnLoad(go);
-    go->AddComponent<Canvas>()->sortingOrder = sortingOrder;
+    go->AddComponent<Canvas>()->SetSortingOrder(sortingOrder);
     auto* scaler = go->AddComponent<CanvasScaler>();
     scaler->referenceResolution = Vec2(1080.0f, 1920.0f);
     scaler->matchWidthOrHeight = 0.5f;

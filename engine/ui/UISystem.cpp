@@ -18,17 +18,19 @@ namespace bf {
 namespace {
 enum PointerKind { DOWN, UP, CLICK };
 
-// The active elements of a tree, top-down, each with the index of its parent element. Inactive
-// subtrees wait: an element laid out before is placed again when it is activated.
+// The active elements of a tree, top-down, each with the index of its parent element and the
+// end of its subtree. Inactive subtrees wait: an element laid out before is placed again when it
+// is activated.
 template <class Element>
 void CollectElements(GameObject* go, int parent, std::vector<Element>& out) {
     if (!go->activeInHierarchy()) return;
     int own = -1;  // below an object that is not an element, children have no parent rectangle
     if (auto* r = go->GetComponent<RectTransform>()) {
         own = static_cast<int>(out.size());
-        out.push_back({r, parent});
+        out.push_back({r, parent, 0});
     }
     for (Transform* k : go->transform()->children()) CollectElements(k->gameObject(), own, out);
+    if (own >= 0) out[static_cast<size_t>(own)].end = out.size();
 }
 
 Mat4 LocalMatrix(const Transform* t) {
@@ -47,10 +49,16 @@ Vec2 UISystem::CanvasFrameToScreen(Vec2 p) {
 }
 
 void UISystem::AddCanvas(Canvas* c) {
-    if (std::find(canvases_.begin(), canvases_.end(), c) == canvases_.end()) canvases_.push_back(c);
+    if (std::find(canvases_.begin(), canvases_.end(), c) == canvases_.end()) {
+        canvases_.push_back(c);
+        ++canvasesVersion_;
+    }
 }
 void UISystem::RemoveCanvas(Canvas* c) {
-    canvases_.erase(std::remove(canvases_.begin(), canvases_.end(), c), canvases_.end());
+    auto end = std::remove(canvases_.begin(), canvases_.end(), c);
+    if (end == canvases_.end()) return;
+    canvases_.erase(end, canvases_.end());
+    ++canvasesVersion_;
 }
 
 void UISystem::AddJoystick(FloatingJoystick* j) {
@@ -93,13 +101,23 @@ std::vector<Canvas*> UISystem::SortedRoots(bool screenOnly) const {
 
 void UISystem::SortedRoots(bool screenOnly, std::vector<Canvas*>& roots) const {
     roots.clear();
-    for (Canvas* c : canvases_) {
-        if (!c->isActiveAndEnabled() || !c->isRootCanvas()) continue;
-        if (screenOnly && c->renderMode != Canvas::RenderMode::ScreenSpace) continue;
-        roots.push_back(c);
-    }
-    auto byOrder = [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; };
-    if (!std::is_sorted(roots.begin(), roots.end(), byOrder)) std::stable_sort(roots.begin(), roots.end(), byOrder);
+    for (Canvas* c : Roots())
+        if (!screenOnly || c->renderMode() == Canvas::RenderMode::ScreenSpace) roots.push_back(c);
+}
+
+const std::vector<Canvas*>& UISystem::Roots() const {
+    if (rootsKnown_ && rootsCanvases_ == canvasesVersion_ && rootsStructure_ == Transform::lastStructureStamp())
+        return roots_;
+    roots_.clear();
+    for (Canvas* c : canvases_)
+        if (c->isActiveAndEnabled() && c->isRootCanvas()) roots_.push_back(c);
+    // Equal orders keep the order the canvases were enabled in.
+    auto byOrder = [](const Canvas* a, const Canvas* b) { return a->sortingOrder() < b->sortingOrder(); };
+    if (!std::is_sorted(roots_.begin(), roots_.end(), byOrder)) std::stable_sort(roots_.begin(), roots_.end(), byOrder);
+    rootsCanvases_ = canvasesVersion_;
+    rootsStructure_ = Transform::lastStructureStamp();
+    rootsKnown_ = true;
+    return roots_;
 }
 
 void UISystem::Layout() {
@@ -112,51 +130,97 @@ void UISystem::Layout() {
     // start another).
     std::vector<Canvas*> roots;
     roots.swap(layoutRoots_);
-    SortedRoots(false, roots);
+    roots.assign(Roots().begin(), Roots().end());
     for (Canvas* c : roots) {
-        if (c->renderMode == Canvas::RenderMode::ScreenSpace) {
+        if (c->renderMode() == Canvas::RenderMode::ScreenSpace) {
             float s = c->scaleFactor();
             RectTransform* rt = c->rectTransform();
-            rt->anchorMin = rt->anchorMax = Vec2(0.0f);
-            rt->pivot = Vec2(0.5f);
-            rt->sizeDelta = screen / s;
+            rt->SetAnchors(Vec2(0.0f));
+            rt->SetPivot(Vec2(0.5f));
+            rt->SetSizeDelta(screen / s);
             // Screen canvases are roots: their local frame is the screen's (set again only when
             // something moved it, so the tree's change stamps hold while nothing changes).
             Transform* t = c->transform();
             if (t->localRotation() != Math::Identity()) t->SetLocalRotation(Math::Identity());
             if (t->localScale() != Vec3(s, s, 1.0f)) t->SetLocalScale(Vec3(s, s, 1.0f));
-            rt->SetAnchoredPosition(screen * 0.5f);
+            const Vec2 centre = screen * 0.5f;
+            if (Vec2(t->localPosition()) != centre || rt->anchoredPosition() != centre) rt->SetAnchoredPosition(centre);
         } else if (c->faceCamera && cam) {
             FaceCamera(c, eye, up);
         }
-        LayOut(c);
+    }
+    // With no shape set, no tree changed and no canvas come or gone since the last layout,
+    // every canvas is laid out as it stands.
+    if (layoutShape_ != RectTransform::shapeCounter_ || layoutStructure_ != Transform::lastStructureStamp() ||
+        layoutCanvases_ != canvasesVersion_) {
+        layoutShape_ = RectTransform::shapeCounter_;
+        layoutStructure_ = Transform::lastStructureStamp();
+        layoutCanvases_ = canvasesVersion_;
+        for (Canvas* c : roots) LayOut(c);
     }
     layoutRoots_.swap(roots);
 }
 
-// Top-down, each element's rectangle handed to its children: one step per element, over the
-// walk the canvas keeps while its tree keeps its shape.
+// Top-down, each element's rectangle handed to its children, over the walk the canvas keeps
+// while its tree keeps its shape. Only what changed is placed again: an element whose anchors,
+// pivot or size changed since the canvas was last laid out, or whose parent's rectangle came
+// out different; a subtree with neither is passed over whole. A new walk places everything.
 void UISystem::LayOut(Canvas* c) {
     Transform* root = c->transform();
+    bool all = false;
     if (c->elementsStamp_ != root->structureStamp() || c->elements_.empty()) {
         c->elements_.clear();
         CollectElements(c->gameObject(), -1, c->elements_);
         c->elementsStamp_ = root->structureStamp();
+        all = true;
     }
     const size_t n = c->elements_.size();
     if (n == 0) return;
-    // The root element lies in its parent's rectangle when its parent is an element.
-    Rect rootParent;
-    RectTransform* outer = c->elements_.front().rect->parentRect();
-    if (outer) rootParent = outer->rect();
-    c->rects_.resize(n);
-    for (size_t i = 0; i < n; ++i) {
-        const Canvas::Element& e = c->elements_[i];
-        const Rect* parentRect = e.parent >= 0       ? &c->rects_[static_cast<size_t>(e.parent)]
-                                 : (i == 0 && outer) ? &rootParent
-                                                     : nullptr;
-        c->rects_[i] = e.rect->SyncIn(parentRect);
+    const uint64_t since = all ? 0 : c->laidOutStamp_;
+    const uint64_t now = RectTransform::shapeCounter_;
+    // The root element lies in its parent's rectangle when its parent is an element (looked for
+    // again only when some tree changed its shape).
+    if (all || c->outerStamp_ != Transform::lastStructureStamp()) {
+        c->outer_ = c->elements_.front().rect->parentRect();
+        c->outerStamp_ = Transform::lastStructureStamp();
     }
+    RectTransform* outer = c->outer_;
+    // Nothing changed in the whole tree.
+    if (!outer && c->elements_.front().end == n && c->elements_.front().rect->subtreeShapeStamp_ <= since) {
+        c->laidOutStamp_ = now;
+        return;
+    }
+    Rect rootParent;
+    bool rootParentMoved = false;
+    if (outer) {
+        rootParent = outer->rect();
+        rootParentMoved = all || !(rootParent == c->outerRect_);
+        c->outerRect_ = rootParent;
+    }
+    c->rects_.resize(n);
+    c->moved_.resize(n);
+    for (size_t i = 0; i < n;) {
+        const Canvas::Element& e = c->elements_[i];
+        RectTransform* r = e.rect;
+        const bool parentMoved = all || (e.parent >= 0 ? c->moved_[static_cast<size_t>(e.parent)] != 0
+                                                       : i == 0 && rootParentMoved);
+        if (!parentMoved && r->subtreeShapeStamp_ <= since) {
+            i = e.end;
+            continue;
+        }
+        if (parentMoved || r->shapeStamp_ > since) {
+            const Rect* parentRect = e.parent >= 0       ? &c->rects_[static_cast<size_t>(e.parent)]
+                                     : (i == 0 && outer) ? &rootParent
+                                                         : nullptr;
+            const Rect placed = r->SyncIn(parentRect);
+            c->moved_[i] = all || !(placed == c->rects_[i]);
+            c->rects_[i] = placed;
+        } else {
+            c->moved_[i] = 0;
+        }
+        ++i;
+    }
+    c->laidOutStamp_ = now;
 }
 
 // Turns a world-space canvas to the camera when the camera or the canvas moved since it last did.
@@ -202,7 +266,7 @@ void UISystem::BuildDrawList(UiDrawList& out) {
     for (Canvas* c : SortedRoots(false)) {
         drawn.clear();
         Collect(c, c->gameObject(), drawn);
-        bool world = c->renderMode == Canvas::RenderMode::WorldSpace;
+        bool world = c->renderMode() == Canvas::RenderMode::WorldSpace;
         for (const Drawn& d : drawn) {
             if (d.graphic->drawColor().a <= 0.0f) continue;
             mesh_.Clear();
@@ -325,13 +389,12 @@ void UISystem::HandlePointer(const PointerEvent& e) {
                 SendPointer(pressTarget_, DOWN, PointerEventData{e.position, e.position, pressTarget_});
                 return;
             }
-            std::vector<Canvas*> roots = SortedRoots(true);
             FloatingJoystick* best = nullptr;
             int bestOrder = 0;
             for (FloatingJoystick* j : joysticks_) {
                 if (!j->isActiveAndEnabled() || j->paused() || !j->Accepts(e.position)) continue;
                 Canvas* c = Canvas::RootOf(j->gameObject());
-                int order = c ? c->sortingOrder : 0;
+                int order = c ? c->sortingOrder() : 0;
                 if (!best || order >= bestOrder) best = j, bestOrder = order;
             }
             if (best) {

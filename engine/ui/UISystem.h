@@ -37,6 +37,8 @@ class UISystem : public Subsystem {
 
     void AddCanvas(Canvas* c);
     void RemoveCanvas(Canvas* c);
+    // A canvas changed its sorting order or render mode.
+    void CanvasOrderChanged() { ++canvasesVersion_; }
     void AddJoystick(FloatingJoystick* j);
     void RemoveJoystick(FloatingJoystick* j);
     const std::vector<Canvas*>& canvases() const { return canvases_; }
@@ -77,6 +79,9 @@ class UISystem : public Subsystem {
     };
     std::vector<Canvas*> SortedRoots(bool screenOnly) const;
     void SortedRoots(bool screenOnly, std::vector<Canvas*>& out) const;
+    // The active root canvases in drawing order, kept while no canvas comes, goes or changes its
+    // order or mode and no tree changes its shape (activation included).
+    const std::vector<Canvas*>& Roots() const;
     void FaceCamera(Canvas* c, const Vec3& eye, const Vec3& up) const;
     static void LayOut(Canvas* c);
     void Collect(Canvas* c, GameObject* go, std::vector<Drawn>& out) const;
@@ -87,7 +92,17 @@ class UISystem : public Subsystem {
 
     World& world_;
     std::vector<Canvas*> canvases_;
-    std::vector<Canvas*> layoutRoots_;  // the layout's sorted roots, kept for their storage
+    std::vector<Canvas*> layoutRoots_;  // the layout's copy of the roots, kept for its storage
+    mutable std::vector<Canvas*> roots_;
+    mutable uint64_t rootsCanvases_ = 0;
+    mutable uint64_t rootsStructure_ = 0;
+    mutable bool rootsKnown_ = false;
+    uint64_t canvasesVersion_ = 0;
+    // What the last layout of every canvas saw: the shape counter, the latest structure stamp
+    // and the canvases' version.
+    uint64_t layoutShape_ = 0;
+    uint64_t layoutStructure_ = 0;
+    uint64_t layoutCanvases_ = ~uint64_t(0);
     std::vector<FloatingJoystick*> joysticks_;
     UiDrawList drawList_;
     bool drawListFresh_ = false;

@@ -104,7 +104,7 @@ void SubmissionCheckPoint::SetLevelUnlockerMaxLevel() {
     // The curator's words draw over the other world labels.
     if (speechBubbleText)
         if (Canvas* canvas = Canvas::RootOf(speechBubbleText->gameObject()))
-            canvas->sortingOrder = CURATOR_TEXT_RENDER_QUEUE;
+            canvas->SetSortingOrder(CURATOR_TEXT_RENDER_QUEUE);
 }
 
 void SubmissionCheckPoint::SetMyScienceLabData(const ScienceLabData& data) {

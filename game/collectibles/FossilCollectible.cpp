@@ -25,6 +25,13 @@ void FossilCollectible::Awake() {
     // The pulse's first wait is fixed when the bone is made; later tuning of blinkDelay does
     // not move it.
     blinkWait = blinkDelay;
+    // A bone is visited by the frame only while it flies.
+    PauseUpdate(!flying_);
+}
+
+void FossilCollectible::SetFlying(bool flying) {
+    flying_ = flying;
+    PauseUpdate(!flying);
 }
 
 void FossilCollectible::OnDestroy() {
@@ -195,7 +202,7 @@ void FossilCollectible::DoFly(Transform* target, float offSetY, bool unloadBone,
     targetObject = target ? target->gameObject() : nullptr;
     targetFlyingOffSetY = offSetY;
     flyCallBack = std::move(callBack);
-    flying_ = target != nullptr;
+    SetFlying(target != nullptr);
     if (!target) {
         // Nowhere to fly: the bone lands at once, as a hand-off jump without a target does, so
         // a delivery still pays out its landing and gives the bone back.
@@ -207,7 +214,7 @@ void FossilCollectible::DoFly(Transform* target, float offSetY, bool unloadBone,
 }
 
 void FossilCollectible::CancelFly() {
-    flying_ = false;
+    SetFlying(false);
     targetFlyingto = nullptr;
     targetObject = nullptr;
     flyCallBack = nullptr;
@@ -220,7 +227,7 @@ void FossilCollectible::Update() {
         // The carrier or the checkpoint is gone: the bone stops where it is and the flight's
         // end still runs, so a delivery still gives the bone back.
         Log::Warning("bone '{}' lost its flight target", gameObject()->name);
-        flying_ = false;
+        SetFlying(false);
         targetFlyingto = nullptr;
         std::function<void()> done = std::move(flyCallBack);
         flyCallBack = nullptr;
@@ -232,7 +239,7 @@ void FossilCollectible::Update() {
     const Vec3 next = at + (goal - at) * Math::Clamp01(Time::deltaTime() * flySpeed);
     t->SetPosition(next);
     if (glm::distance(next, goal) >= ARRIVE_DISTANCE) return;
-    flying_ = false;
+    SetFlying(false);
     t->SetParent(targetFlyingto, true);
     t->SetPosition(goal);
     // The callback may hand the bone back to the pool, which clears the flight's state.

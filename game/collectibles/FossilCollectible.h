@@ -93,6 +93,7 @@ class FossilCollectible : public Component {
 
     Rigidbody* myRB = nullptr;
     bool flying_ = false;
+    void SetFlying(bool flying);
     Transform* targetFlyingto = nullptr;
     ObjectRef targetObject;  // notices a carrier removed during the flight
     float targetFlyingOffSetY = 0;

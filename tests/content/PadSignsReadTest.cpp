@@ -43,7 +43,7 @@ struct ScreenBox {
 };
 ScreenBox OnScreen(const Camera& cam, Transform* label) {
     const Vec3 s = cam.WorldToScreenPoint(label->position());
-    const Vec2 size = RectTransform::Of(label->gameObject())->sizeDelta * label->lossyScale().x;
+    const Vec2 size = RectTransform::Of(label->gameObject())->sizeDelta() * label->lossyScale().x;
     const float perUnit =
         static_cast<float>(cam.pixelHeight()) / (2 * s.z * std::tan(glm::radians(cam.fieldOfView * 0.5f)));
     const Vec2 half = size * perUnit * 0.5f;

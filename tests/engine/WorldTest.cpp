@@ -251,6 +251,71 @@ INSTANTIATE_TEST_SUITE_P(
     test::NameFromWhat{});
 
 // An hour of 1/60 s frames reads an hour on both clocks, a quarter of it paused on the game's.
+namespace {
+// Updates in a row of four; the one at `waker` resumes the paused one at `sleeper` from its
+// Update (the sleeper may wake itself: it pauses and resumes in its own Update).
+struct Waker : Tracer {
+    using Tracer::Tracer;
+    Component* wakes = nullptr;
+    bool pauseFirst = false;
+    void Update() override {
+        Tracer::Update();
+        if (pauseFirst) PauseUpdate(true);
+        if (wakes) wakes->PauseUpdate(false);
+        wakes = nullptr;
+        pauseFirst = false;
+    }
+};
+struct WakeCase {
+    int waker, sleeper;
+    std::vector<std::string> frame;  // the Updates of the frame in which it is woken
+};
+}  // namespace
+
+TEST(World, PausedUpdateIsSkippedAndResumesInItsPlace) {
+    const WakeCase cases[] = {
+        // Woken by an earlier one: its turn is still to come this frame.
+        {0, 2, {"0.Update", "1.Update", "2.Update", "3.Update"}},
+        // Woken by a later one: its turn has passed, it comes back next frame.
+        {3, 1, {"0.Update", "2.Update", "3.Update"}},
+        // Pausing and waking itself in its own Update: called once.
+        {2, 2, {"0.Update", "1.Update", "2.Update", "3.Update"}},
+    };
+    for (const WakeCase& k : cases) {
+        World w;
+        TraceScope t;
+        std::vector<Waker*> row;
+        for (int i = 0; i < 4; ++i)
+            row.push_back(w.CreateObject("o")->AddComponent<Waker>(std::to_string(i)));
+        w.Step(1.0f / 60);
+        Waker* sleeper = row[static_cast<size_t>(k.sleeper)];
+        if (k.waker != k.sleeper) sleeper->PauseUpdate(true);
+        t.lines.clear();
+        w.Step(1.0f / 60);
+        if (k.waker != k.sleeper) {
+            EXPECT_TRUE(std::find(t.lines.begin(), t.lines.end(), sleeper->id + ".Update") == t.lines.end());
+            EXPECT_TRUE(std::find(t.lines.begin(), t.lines.end(), sleeper->id + ".LateUpdate") != t.lines.end());
+        }
+
+        Waker* waker = row[static_cast<size_t>(k.waker)];
+        waker->wakes = sleeper;
+        waker->pauseFirst = k.waker == k.sleeper;
+        t.lines.clear();
+        w.Step(1.0f / 60);
+        std::vector<std::string> updates;
+        for (const std::string& l : t.lines)
+            if (l.ends_with(".Update")) updates.push_back(l);
+        EXPECT_EQ(updates, k.frame) << "woken by " << k.waker << ": " << k.sleeper;
+
+        t.lines.clear();
+        w.Step(1.0f / 60);
+        updates.clear();
+        for (const std::string& l : t.lines)
+            if (l.ends_with(".Update")) updates.push_back(l);
+        EXPECT_EQ(updates, (std::vector<std::string>{"0.Update", "1.Update", "2.Update", "3.Update"}));
+    }
+}
+
 TEST(World, TheClocksReadTheTimePlayedAfterAnHourOfFrames) {
     World world;
     world.Run(2700.0f, 1.0f / 60);

@@ -264,9 +264,9 @@ TEST_F(ScreenshotTest, AWorldCanvasDrawnOnTopShowsThroughWhatStandsInFrontOfIt) 
     auto tag = [&](const char* name, const Vec3& at, const Color& color, bool onTop) {
         GameObject* go = world.CreateObject(name);
         auto* canvas = go->AddComponent<Canvas>();
-        canvas->renderMode = Canvas::RenderMode::WorldSpace;
+        canvas->SetRenderMode(Canvas::RenderMode::WorldSpace);
         canvas->drawOnTop = onTop;
-        RectTransform::Of(go)->sizeDelta = Vec2(100, 100);
+        RectTransform::Of(go)->SetSizeDelta(Vec2(100, 100));
         go->transform()->SetPosition(at);
         go->transform()->SetRotation(camera->transform()->rotation());
         go->transform()->SetLocalScale(Vec3(0.01f));

@@ -76,7 +76,7 @@ TEST_P(ImageFill, CoversTheFilledPart) {
     const FillCase& c = GetParam();
     GameObject* go = world.CreateObject("Bar");
     auto* img = go->AddComponent<Image>();
-    img->rectTransform()->sizeDelta = Vec2(100, 100);
+    img->rectTransform()->SetSizeDelta(Vec2(100, 100));
     img->type = Image::Type::Filled;
     img->fillMethod = c.method;
     img->fillOrigin = c.origin;
@@ -99,7 +99,7 @@ TEST_F(UiFixture, FilledImageCropsItsSpriteNotStretchesIt) {
     auto sprite = std::make_shared<Sprite>("strip", tex);
     auto* img = world.CreateObject("Bar")->AddComponent<Image>();
     img->sprite = sprite;
-    img->rectTransform()->sizeDelta = Vec2(200, 20);
+    img->rectTransform()->SetSizeDelta(Vec2(200, 20));
     img->type = Image::Type::Filled;
     img->fillAmount = 0.5f;
     UIMesh mesh;
@@ -118,8 +118,8 @@ TEST_F(UiFixture, ImageKeepsItsSpriteShapeAndNativeSize) {
     auto* img = world.CreateObject("Icon")->AddComponent<Image>();
     img->sprite = sprite;
     img->SetNativeSize();
-    EXPECT_EQ(img->rectTransform()->sizeDelta, Vec2(40, 20));
-    img->rectTransform()->sizeDelta = Vec2(100, 100);
+    EXPECT_EQ(img->rectTransform()->sizeDelta(), Vec2(40, 20));
+    img->rectTransform()->SetSizeDelta(Vec2(100, 100));
     img->preserveAspect = true;
     Rect r = img->drawRect();
     EXPECT_EQ(r.size, Vec2(100, 50));

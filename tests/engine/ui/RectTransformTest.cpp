@@ -51,10 +51,10 @@ TEST_P(RectLayout, PlacesTheRectangle) {
     RectTransform* panel = MakeRect("Panel", canvas->transform(), Vec2(0.5f), Vec2(0.0f), Vec2(200, 100));
     GameObject* go = world.CreateObject("Element", panel->transform());
     auto* r = RectTransform::Of(go);
-    r->anchorMin = c.anchorMin;
-    r->anchorMax = c.anchorMax;
-    r->pivot = c.pivot;
-    r->sizeDelta = c.sizeDelta;
+    r->SetAnchorMin(c.anchorMin);
+    r->SetAnchorMax(c.anchorMax);
+    r->SetPivot(c.pivot);
+    r->SetSizeDelta(c.sizeDelta);
     r->SetAnchoredPosition(c.anchoredPosition);
     Canvas::ForceUpdateCanvases();
     auto corners = r->GetWorldCorners();

@@ -30,7 +30,7 @@ class UiFixture : public testing::Test {
     Canvas* MakeCanvas(const std::string& name = "Canvas", int order = 0) {
         GameObject* go = world.CreateObject(name);
         auto* c = go->AddComponent<Canvas>();
-        c->sortingOrder = order;
+        c->SetSortingOrder(order);
         return c;
     }
     RectTransform* MakeRect(const std::string& name, Transform* parent, Vec2 anchor, Vec2 pos, Vec2 size,

@@ -44,9 +44,9 @@ class WorldCanvas : public UiFixture {
         cam->tag = Camera::MAIN_TAG;
         camera = cam->AddComponent<Camera>();
         canvas = MakeCanvas("NameTag");
-        canvas->renderMode = Canvas::RenderMode::WorldSpace;
+        canvas->SetRenderMode(Canvas::RenderMode::WorldSpace);
         canvas->faceCamera = true;
-        canvas->rectTransform()->sizeDelta = Vec2(200, 100);
+        canvas->rectTransform()->SetSizeDelta(Vec2(200, 100));
         canvas->transform()->SetLocalScale(Vec3(0.01f));
         RectTransform* r = MakeRect("Panel", canvas->transform(), Vec2(0.5f), Vec2(0.0f), Vec2(0.0f));
         r->Stretch();
@@ -207,7 +207,7 @@ TEST_F(WorldCanvas, ElementsAddedShownOrMovedInLaterAreLaidOutInTheNextFrame) {
         MakeRect("Price", canvas->transform(), Vec2(0.5f, 0.0f), Vec2(0, 25), Vec2(120, 30));
     // A badge moved in from another canvas, pinned to the tag's upper-right corner.
     Canvas* other = MakeCanvas("Other");
-    other->renderMode = Canvas::RenderMode::WorldSpace;
+    other->SetRenderMode(Canvas::RenderMode::WorldSpace);
     RectTransform* badge = MakeRect("Badge", other->transform(), Vec2(1.0f), Vec2(-10, -10), Vec2(20, 20));
     Step();
     badge->transform()->SetParent(canvas->transform(), false);
@@ -219,7 +219,7 @@ TEST_F(WorldCanvas, ElementsAddedShownOrMovedInLaterAreLaidOutInTheNextFrame) {
 
     // Hidden, the tag grows; shown again, its lines follow its new size.
     line->gameObject()->SetActive(false);
-    canvas->rectTransform()->sizeDelta = Vec2(400, 200);
+    canvas->rectTransform()->SetSizeDelta(Vec2(400, 200));
     Step();
     line->gameObject()->SetActive(true);
     Step();

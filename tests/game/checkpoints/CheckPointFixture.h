@@ -182,7 +182,7 @@ struct CheckPointScene : CollectScene {
         auto* cp = go->AddComponent<game::SubmissionCheckPoint>();
         cp->unlock = unlock;
         GameObject* canvas = world.CreateObject("Canvas", go->transform());
-        canvas->AddComponent<Canvas>()->renderMode = Canvas::RenderMode::WorldSpace;
+        canvas->AddComponent<Canvas>()->SetRenderMode(Canvas::RenderMode::WorldSpace);
         RectTransform::Of(canvas);
         cp->speechBubblePop = PopUp("SpeechBubble", canvas->transform(), false);
         cp->speechBubbleText = Child<Text>("SpeechText", cp->speechBubblePop->transform());

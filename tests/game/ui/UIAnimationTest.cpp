@@ -194,7 +194,7 @@ struct NameTag : UIAnimations {
         UIAnimations::SetUp();
         player = world.CreateObject("Player")->AddComponent<Player>();
         GameObject* root = world.CreateObject("NameTag");
-        root->AddComponent<Canvas>()->renderMode = Canvas::RenderMode::WorldSpace;
+        root->AddComponent<Canvas>()->SetRenderMode(Canvas::RenderMode::WorldSpace);
         tag = root->AddComponent<FloatingNameText>();
         auto part = [&](const char* name) { return world.CreateObject(name, root->transform()); };
         tag->expFillGO = part("ExpBar");

@@ -53,7 +53,7 @@ struct Hud : test::UiFixture {
         });
         ui->coinUITemplate = std::make_shared<const Template>([](Transform* parent) {
             GameObject* coin = GameObject::Create("Coin", parent);
-            RectTransform::Of(coin)->sizeDelta = Vec2(60.0f);
+            RectTransform::Of(coin)->SetSizeDelta(Vec2(60.0f));
             coin->AddComponent<Image>();
             return coin;
         });
