@@ -6,6 +6,7 @@
 // BM_HeadlessFrame/1: a late game from its save (four sites, every hub open, sixteen working
 // helpers). Goal: at most 0.15 ms per frame.
 // BM_HeadlessFrame/2: the same late game with no helper hired. Goal: at most 0.1 ms per frame.
+// Each plays the same 6000 frames in every build (see below); `median_us` is the figure.
 //
 // Instructions per frame of BM_HeadlessFrame600/1 (callgrind, one binary pair each):
 //   1.29M -> 0.80M  trigger pairs that nobody hears are not looked for, a standing block's
@@ -111,7 +112,9 @@ void BM_HeadlessFrame(benchmark::State& state) {
     if (!us.empty()) state.counters["median_us"] = us[us.size() / 2];
     state.counters["objects"] = static_cast<double>(game.world->objects().size());
 }
-BENCHMARK(BM_HeadlessFrame)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
+// Always the same 6000 frames (the first hundred seconds after loading: the helpers walk in,
+// dig and carry), so that a faster build is not timed over later, busier play than a slower one.
+BENCHMARK(BM_HeadlessFrame)->Arg(0)->Arg(1)->Arg(2)->Iterations(6000)->Unit(benchmark::kMicrosecond);
 // Exactly 600 frames (ten seconds of play), for instruction counts.
 BENCHMARK(BM_HeadlessFrame)
     ->Name("BM_HeadlessFrame600")
