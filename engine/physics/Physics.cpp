@@ -177,6 +177,34 @@ class GameDynamicsWorld : public btDiscreteDynamicsWorld {
         for (btCollisionObject* o : Moving())
             if (o->isActive()) updateSingleAabb(o);
     }
+    // Bullet's own rule, with the engine's sleep time in place of Bullet's process-wide 2 s: bones
+    // come to rest in a pile sleep half a second later, so a pile that keeps being woken (a
+    // helper digging beside it) costs the solver little more than the steps in which it moves.
+    void updateActivationState(btScalar timeStep) override {
+        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+            btRigidBody* body = m_nonStaticRigidBodies[i];
+            body->updateDeactivation(timeStep);
+            if (WantsSleeping(body)) {
+                if (body->isStaticOrKinematicObject()) {
+                    body->setActivationState(ISLAND_SLEEPING);
+                } else {
+                    if (body->getActivationState() == ACTIVE_TAG) body->setActivationState(WANTS_DEACTIVATION);
+                    if (body->getActivationState() == ISLAND_SLEEPING) {
+                        body->setAngularVelocity(btVector3(0, 0, 0));
+                        body->setLinearVelocity(btVector3(0, 0, 0));
+                    }
+                }
+            } else if (body->getActivationState() != DISABLE_DEACTIVATION) {
+                body->setActivationState(ACTIVE_TAG);
+            }
+        }
+    }
+    static bool WantsSleeping(const btRigidBody* body) {
+        int state = body->getActivationState();
+        if (state == DISABLE_DEACTIVATION || gDisableDeactivation) return false;
+        if (state == ISLAND_SLEEPING || state == WANTS_DEACTIVATION) return true;
+        return body->getDeactivationTime() > Physics::SLEEP_TIME;
+    }
     void saveKinematicState(btScalar timeStep) override {
         for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
             btRigidBody* body = m_nonStaticRigidBodies[i];
@@ -414,11 +442,15 @@ class GameDispatcher : public btCollisionDispatcher {
     }
 };
 
+// Bodies about to fall asleep count as awake to Bullet: they are woken too (and their rest
+// starts again), or one that came to rest just before the ground under it went away would go
+// to sleep with its island in the next step and hang in the air.
 struct Waker : btBroadphaseAabbCallback {
     bool process(const btBroadphaseProxy* proxy) override {
         auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
         if (btRigidBody* rb = btRigidBody::upcast(o))
-            if (!rb->isStaticOrKinematicObject() && !rb->isActive()) rb->activate(true);
+            if (!rb->isStaticOrKinematicObject() && rb->getActivationState() != DISABLE_DEACTIVATION)
+                rb->activate(true);
         return true;
     }
 };

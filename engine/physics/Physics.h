@@ -36,6 +36,10 @@ class Physics : public Subsystem {
     static constexpr float FIXED_STEP = 1.0f / 60.0f;
     static constexpr int MAX_STEPS_PER_FRAME = 3;
     static constexpr float INFINITE_DISTANCE = std::numeric_limits<float>::infinity();
+    // A body moving slower than 0.8 m/s and turning slower than 1 rad/s for this long falls
+    // asleep with the bodies it touches (when none of them moves faster), until something
+    // wakes it: a push, a new velocity, a body hitting it, the ground under it taken away.
+    static constexpr float SLEEP_TIME = 0.5f;
 
     explicit Physics(World& world);
     ~Physics() override;

@@ -214,3 +214,40 @@ TEST(Rigidbody, TurnedChildColliderKeepsItsPlaceOnTheBody) {
     EXPECT_NEAR(rb->worldCenterOfMass().x, plank->transform()->position().x, 1e-3f);
     EXPECT_TRUE(rb->IsSleeping());
 }
+
+// A body at rest falls asleep half a second after it stopped, not sooner: a pile of bones beside
+// a digging helper stops costing the solver soon after it settles.
+TEST(Rigidbody, ABodyAtRestSleepsHalfASecondAfterItStopped) {
+    Scene s;
+    s.Box("floor", Vec3(0, -0.5f, 0), Vec3(10, 1, 10));
+    Rigidbody* ball = Scene::Body(s.Ball("ball", Vec3(0, 0.5f, 0)));
+    s.Run(0.4f);
+    EXPECT_FALSE(ball->IsSleeping());
+    s.Run(0.3f);
+    EXPECT_TRUE(ball->IsSleeping());
+    // A push wakes it, and it rests the full half second again before sleeping.
+    ball->AddForce(Vec3(0, 0, 0.2f), ForceMode::VelocityChange);
+    s.Run(0.4f);
+    EXPECT_FALSE(ball->IsSleeping());
+}
+
+// Whenever the ground goes, the body on it falls: also in the step in which it was about to
+// fall asleep (Bullet still counts it as awake then, so it was not woken and hung in the air).
+TEST(Rigidbody, ABodyComingToRestFallsWhenTheGroundGoesAtAnyMoment) {
+    for (int frames = 24; frames <= 40; ++frames) {
+        for (bool turnedTrigger : {false, true}) {
+            Scene s;
+            GameObject* floor = s.Box("floor", Vec3(0, -0.5f, 0), Vec3(10, 1, 10));
+            GameObject* ball = s.Ball("ball", Vec3(0, 0.5f, 0));
+            s.Frames(frames);
+            if (turnedTrigger)
+                floor->GetComponent<Collider>()->SetIsTrigger(true);
+            else
+                floor->SetActive(false);
+            s.Run(1.0f);
+            EXPECT_LT(ball->transform()->position().y, -1.0f)
+                << "ground " << (turnedTrigger ? "turned trigger" : "switched off") << " after " << frames
+                << " frames at rest";
+        }
+    }
+}
