@@ -31,6 +31,11 @@
 //                   tree changed (the layout 99.5k -> 15.3k a frame; main of 11:50 without and with)
 //   0.333M -> 0.324M bones lying in the pit out of the frame's Update calls (the components'
 //                   Update 23k -> 13k a frame)
+// Over the whole 6000 frames of /1 (where the first 600 show little of it: the bones pile up
+// later), instructions per frame, the bakes of dug layers included:
+//   1.383M -> 1.102M bodies at rest fall asleep after half a second rather than two (the
+//                   solver 373k -> 191k, collisions 310k -> 236k a frame)
+//   1.102M -> 1.049M six passes of the contact solver a step rather than ten
 // The rest of /1: Bullet's step with sixteen dynamic helpers digging (~150k), navigation
 // (~55k), the helpers' and pets' rigs (~40k), the UI layout twice a frame (~15k). A helper
 // finishing a layer bakes the pit's surface again, a frame of

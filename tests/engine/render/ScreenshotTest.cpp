@@ -56,6 +56,28 @@ class ScreenshotTest : public ::testing::Test {
         return r;
     }
 
+    // A white ball floating over the ground at y = 0, casting its soft shadow there.
+    MeshRenderer* AddShadowedBall(const Vec3& at) {
+        MeshRenderer* ball = Add(PrimitiveType::Sphere, at, ShaderKind::Lit, Colors::WHITE);
+        ball->castShadows = true;
+        renderer->shadowGround = [](const Vec3&, float& y) {
+            y = 0;
+            return true;
+        };
+        return ball;
+    }
+
+    // A magenta line 0.4 wide lying along x from -3 to 3 at z = 6.
+    GameObject* AddLine() {
+        GameObject* go = world.CreateObject("Line");
+        auto* line = go->AddComponent<LineRenderer>();
+        const Vec3 pts[2] = {{-3, 0.05f, 6}, {3, 0.05f, 6}};
+        line->SetPositions(pts);
+        line->SetWidth(0.4f);
+        line->SetColor(Color(1, 0, 1, 1));
+        return go;
+    }
+
     void Draw() {
         world.Step(1.0f / 60);
         ASSERT_TRUE(renderer->ReadPixels(pixels, width, height));
@@ -97,18 +119,8 @@ TEST_F(ScreenshotTest, ColouredBoxesShadowsLinesAndUiLandWhereTheCameraSaysTheyA
     Add(PrimitiveType::Box, Vec3(0, 0.5f, 2.5f), ShaderKind::Transparent, Color(1, 1, 1, 0.5f),
         Vec3(1.5f, 3, 0.2f));
     // A floating ball casts a soft shadow on the ground below it.
-    MeshRenderer* ball = Add(PrimitiveType::Sphere, Vec3(0, 1.6f, -3), ShaderKind::Lit, Colors::WHITE);
-    ball->castShadows = true;
-    renderer->shadowGround = [](const Vec3&, float& y) {
-        y = 0;
-        return true;
-    };
-    auto* lineGo = world.CreateObject("Line");
-    auto* line = lineGo->AddComponent<LineRenderer>();
-    const Vec3 pts[2] = {{-3, 0.05f, 6}, {3, 0.05f, 6}};
-    line->SetPositions(pts);
-    line->SetWidth(0.4f);
-    line->SetColor(Color(1, 0, 1, 1));
+    AddShadowedBall(Vec3(0, 1.6f, -3));
+    AddLine();
 
     Draw();
     ExpectColor(At(2, 2), Color(0.2f, 0.3f, 0.4f, 1), "background above the horizon");
@@ -142,18 +154,8 @@ TEST_F(ScreenshotTest, ASceneAfterFramesWithoutOneDrawsWhole) {
         const Color ground(0.9f, 0.85f, 0.7f, 1);
         MeshRenderer* plane = Add(PrimitiveType::Plane, Vec3(0), ShaderKind::Unlit, ground, Vec3(30, 1, 30));
         MeshRenderer* box = Add(PrimitiveType::Box, Vec3(-2, 0.5f, 0), ShaderKind::Unlit, Colors::RED);
-        MeshRenderer* ball = Add(PrimitiveType::Sphere, Vec3(0, 1.6f, -3), ShaderKind::Lit, Colors::WHITE);
-        ball->castShadows = true;
-        renderer->shadowGround = [](const Vec3&, float& y) {
-            y = 0;
-            return true;
-        };
-        GameObject* lineGo = world.CreateObject("Line");
-        auto* line = lineGo->AddComponent<LineRenderer>();
-        const Vec3 pts[2] = {{-3, 0.05f, 6}, {3, 0.05f, 6}};
-        line->SetPositions(pts);
-        line->SetWidth(0.4f);
-        line->SetColor(Color(1, 0, 1, 1));
+        MeshRenderer* ball = AddShadowedBall(Vec3(0, 1.6f, -3));
+        GameObject* lineGo = AddLine();
         Draw();
         ExpectColor(At(2, 2), Color(0.2f, 0.3f, 0.4f, 1), "background");
         ExpectColor(AtWorld(Vec3(-2, 1.0f, 0)), Colors::RED, "red box");
