@@ -205,6 +205,18 @@ class GameDynamicsWorld : public btDiscreteDynamicsWorld {
         if (state == ISLAND_SLEEPING || state == WANTS_DEACTIVATION) return true;
         return body->getDeactivationTime() > Physics::SLEEP_TIME;
     }
+    // Bullet predicts the motion of every dynamic body, the sleeping ones too (a pile of bones
+    // at rest, standing still with no velocity): only the awake ones here. A sleeping body's
+    // predicted pose is read by nothing before it wakes, and the step in which it wakes predicts
+    // it again.
+    void predictUnconstraintMotion(btScalar timeStep) override {
+        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+            btRigidBody* body = m_nonStaticRigidBodies[i];
+            if (body->isStaticOrKinematicObject() || !body->isActive()) continue;
+            body->applyDamping(timeStep);
+            body->predictIntegratedTransform(timeStep, body->getInterpolationWorldTransform());
+        }
+    }
     void saveKinematicState(btScalar timeStep) override {
         for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
             btRigidBody* body = m_nonStaticRigidBodies[i];
