@@ -32,10 +32,12 @@
 //   0.333M -> 0.324M bones lying in the pit out of the frame's Update calls (the components'
 //                   Update 23k -> 13k a frame)
 // Over the whole 6000 frames of /1 (where the first 600 show little of it: the bones pile up
-// later), instructions per frame, the bakes of dug layers included:
+// later), instructions per frame, the bakes of dug layers included (the same callgrind command
+// with --benchmark_filter='BM_HeadlessFrame/1/', the count over 6000):
 //   1.383M -> 1.102M bodies at rest fall asleep after half a second rather than two (the
 //                   solver 373k -> 191k, collisions 310k -> 236k a frame)
 //   1.102M -> 1.049M six passes of the contact solver a step rather than ten
+//   1.049M -> 1.026M Bullet's motion prediction passes over sleeping bodies
 // The rest of /1: Bullet's step with sixteen dynamic helpers digging (~150k), navigation
 // (~55k), the helpers' and pets' rigs (~40k), the UI layout twice a frame (~15k). A helper
 // finishing a layer bakes the pit's surface again, a frame of
