@@ -588,9 +588,6 @@ Physics::Physics(World& world) : world_(world), impl_(std::make_unique<Impl>()) 
     // them) changes only when a layer is dug or built: one pass a step keeps it in shape, where
     // Bullet's default spends a pass for every hundred of its objects.
     impl_->broadphase.m_fupdates = 0;
-    // Six passes of the contact solver a step rather than Bullet's ten: what game engines of
-    // this kind use by default, and enough for bones in small piles and walkers on a floor.
-    impl_->world.getSolverInfo().m_numIterations = SOLVER_ITERATIONS;
     gCompoundChildShapePairCallback = ChildShapesMeet;
     gCompoundCompoundChildShapePairCallback = ChildShapesMeet;
     gContactAddedCallback = SnapToBoxFace;

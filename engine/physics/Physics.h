@@ -40,7 +40,6 @@ class Physics : public Subsystem {
     // asleep with the bodies it touches (when none of them moves faster), until something
     // wakes it: a push, a new velocity, a body hitting it, the ground under it taken away.
     static constexpr float SLEEP_TIME = 0.5f;
-    static constexpr int SOLVER_ITERATIONS = 6;
 
     explicit Physics(World& world);
     ~Physics() override;
