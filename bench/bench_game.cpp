@@ -36,8 +36,9 @@
 // with --benchmark_filter='BM_HeadlessFrame/1/', the count over 6000):
 //   1.383M -> 1.102M bodies at rest fall asleep after half a second rather than two (the
 //                   solver 373k -> 191k, collisions 310k -> 236k a frame)
-//   1.102M -> 1.049M six passes of the contact solver a step rather than ten
-//   1.049M -> 1.026M Bullet's motion prediction passes over sleeping bodies
+//   1.102M -> 1.081M Bullet's motion prediction passes over sleeping bodies
+// (Six passes of the contact solver rather than ten would save 5% more, but the digger stepping
+// down onto a ladder from its top was then pushed back into the top's volume and climbed out.)
 // The rest of /1: Bullet's step with sixteen dynamic helpers digging (~150k), navigation
 // (~55k), the helpers' and pets' rigs (~40k), the UI layout twice a frame (~15k). A helper
 // finishing a layer bakes the pit's surface again, a frame of
