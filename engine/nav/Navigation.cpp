@@ -51,13 +51,17 @@ Vec3 DestinationExtents(const NavMeshAgent* a) {
     return Vec3(r, std::max(4.0f, a->height * 2.0f), r);
 }
 
+// Whether a corridor runs through exactly the polygons it did.
+bool SamePath(const dtPathCorridor& c, const std::vector<uint32_t>& path) {
+    const size_t count = static_cast<size_t>(c.getPathCount());
+    return path.size() == count && std::equal(c.getPath(), c.getPath() + count, path.begin());
+}
+
 // Whether a corridor starts, ends and runs exactly where it did (bit for bit).
 bool SameCorridor(const dtPathCorridor& c, const float* from, const float* to,
                   const std::vector<uint32_t>& path) {
-    const size_t count = static_cast<size_t>(c.getPathCount());
-    return path.size() == count && std::memcmp(c.getPos(), from, 3 * sizeof(float)) == 0 &&
-           std::memcmp(c.getTarget(), to, 3 * sizeof(float)) == 0 &&
-           std::equal(c.getPath(), c.getPath() + count, path.begin());
+    return SamePath(c, path) && std::memcmp(c.getPos(), from, 3 * sizeof(float)) == 0 &&
+           std::memcmp(c.getTarget(), to, 3 * sizeof(float)) == 0;
 }
 
 bool Inside(const NavTileMesh& t, const Vec3& p, float slackY) {
@@ -691,9 +695,7 @@ void Navigation::FollowTransform(NavMeshAgent* a) {
 bool Navigation::CorridorCrossesLink(NavMeshAgent* a, const dtPathCorridor& corridor) {
     const dtPolyRef* path = corridor.getPath();
     const size_t count = static_cast<size_t>(corridor.getPathCount());
-    if (a->scannedMeshVersion_ == meshVersion_ && a->scannedPath_.size() == count &&
-        std::equal(path, path + count, a->scannedPath_.begin()))
-        return a->scannedHasLink_;
+    if (a->scannedMeshVersion_ == meshVersion_ && SamePath(corridor, a->scannedPath_)) return a->scannedHasLink_;
     bool link = false;
     for (size_t i = 0; i < count && !link; ++i) {
         const dtMeshTile* tile = nullptr;
